@@ -1,0 +1,144 @@
+#pragma once
+// The ".edb" table-file engine. Every table is one SQLite file that keeps its
+// field list and its records in insertion order; records are numbered 1…N in
+// that order and purging renumbers them.
+//
+// As the program uses it: several tables may be open, each under its path or
+// an alias; exactly one is current and every record operation acts on it, at
+// its current record. Records are picked with condition routines, C++
+// callables over the current record. Nothing here throws: every operation
+// reports failure as a value, and with no current table (or no current
+// record) reads give null values and writes give false.
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/table/Value.h"
+
+namespace quorlin::table {
+
+struct FieldDef {
+  QString name;
+  int type = kText;  // kText (10), kInteger (3) or kLogical (7)
+  int width = 0;     // GBK bytes, for text fields; ignored for the others
+};
+
+// One record as condition and value routines see it. Fields count from 1.
+class Record {
+ public:
+  virtual ~Record() = default;
+  virtual int fieldCount() const = 0;
+  // A null value for a field number or name the table does not have.
+  virtual const Value& field(int number) const = 0;
+  virtual const Value& field(const QString& name) const = 0;
+};
+
+using ConditionRoutine = std::function<bool(const Record&)>;
+using ValueRoutine = std::function<Value(const Record&)>;
+
+// A field of a record and what to put in it: a fixed value, or a value
+// computed from the record (次数 + 1).
+struct FieldAssignment {
+  FieldAssignment(const QString& f, const Value& v) : field(f), value(v) {}
+  FieldAssignment(const QString& f, ValueRoutine r) : field(f), routine(std::move(r)) {}
+  QString field;
+  Value value;
+  ValueRoutine routine;
+};
+
+class TableEngine {
+ public:
+  TableEngine();
+  ~TableEngine();
+  TableEngine(const TableEngine&) = delete;
+  TableEngine& operator=(const TableEngine&) = delete;
+
+  // Creates a new, empty table file. ".edb" is added when the path lacks it.
+  // False when something exists at the path already or it cannot be written.
+  static bool createTable(const QString& path, const std::vector<FieldDef>& fields);
+
+  // Opens a table and makes it current at record 1. ".edb" is added when the
+  // path lacks it. The table is known afterwards by its alias, or by the path
+  // as given when there is none; opening under a name already in use closes
+  // the earlier table of that name first. One file may be open under several
+  // names: they share the records, each keeps its own current record.
+  // False (and the current table unchanged) when the file is missing, is not
+  // a table (garbage, empty, truncated, another SQLite database) or cannot
+  // be read.
+  bool openTable(const QString& path, const QString& alias = QString());
+  // Makes the table open under this alias (or path) current.
+  bool selectTable(const QString& name);
+  bool hasCurrentTable() const;
+  // Closes the current table; afterwards no table is current.
+  void closeTable();
+  // Closes the table open under this name; the current table stays current
+  // unless it was that one.
+  bool closeTable(const QString& name);
+  void closeAllTables();
+
+  // The current table.
+  int recordCount() const;
+  int fieldCount() const;
+  QString fieldName(int number) const;      // empty when out of range
+  int fieldNumber(const QString& name) const;  // 0 when there is none
+  std::vector<FieldDef> fields() const;
+
+  // The current record.
+  Value readField(int number) const;
+  Value readField(const QString& name) const;
+  // Writes one field of the current record at once. Text longer than its
+  // field is cut to the width at a character boundary; numbers are stored
+  // in the field's kind.
+  bool writeField(int number, const Value& value);
+  bool writeField(const QString& name, const Value& value);
+
+  // Cursor: record numbers count from 1; past the last record the number is
+  // recordCount() + 1 and isPastLast() is true (also for an empty table).
+  void goFirstRecord();
+  void skipRecords(int count = 1);
+  bool goToRecord(int number);
+  int recordNumber() const;
+  bool isPastLast() const;
+
+  // From the current record, inclusive, to the first record that meets the
+  // condition: true and positioned there; false and past the last record.
+  bool findNextMatching(const ConditionRoutine& condition);
+  // How many records meet the condition; the current record stays.
+  int countMatching(const ConditionRoutine& condition) const;
+
+  // Appends a record (values in field order, missing ones empty) and makes
+  // it current.
+  bool appendRecord(const std::vector<Value>& values);
+  bool appendBlankRecord();
+  // Rewrites the current record; fields given as nullopt (or beyond the
+  // list) keep their values.
+  bool modifyRecord(const std::vector<std::optional<Value>>& values);
+  // Sets the fields in every record that meets the condition, in one
+  // transaction. The number of records changed, or -1 on failure (then
+  // nothing changed).
+  int replaceMatching(const ConditionRoutine& condition,
+                      const std::vector<FieldAssignment>& assignments);
+
+  // Marks the current record deleted.
+  bool deleteRecords();
+  // Marks every record that meets the condition; the number marked, -1 on failure.
+  int deleteRecords(const ConditionRoutine& condition);
+  bool isDeleted() const;
+  // Removes the marked records in one transaction and renumbers the rest;
+  // afterwards the current record is the first. The number removed, or -1.
+  int purgeDeleted();
+  // Empties the table in one transaction.
+  bool removeAllRecords();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The program's one engine, shared by every window as the Parts describe.
+TableEngine& tables();
+
+}  // namespace quorlin::table

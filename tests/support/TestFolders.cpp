@@ -1,0 +1,43 @@
+#include "support/TestFolders.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/ProgramFolder.h"
+#include "platform/files/Files.h"
+
+namespace quorlin::testsupport {
+
+ProgramFolderFixture::ProgramFolderFixture() {
+  hadHome_ = qEnvironmentVariableIsSet("QUORLIN_HOME");
+  oldHome_ = qgetenv("QUORLIN_HOME");
+  QDir().mkpath(path());
+  QDir shipped(QStringLiteral(QUORLIN_SHIPPED_DIR));
+  for (const QString& name : shipped.entryList(QDir::Files)) {
+    if (name.endsWith(QStringLiteral(".edb")) || name.endsWith(QStringLiteral(".ini")) ||
+        name.endsWith(QStringLiteral(".dot")) || name.endsWith(QStringLiteral(".doc")))
+      files::copyFile(shipped.filePath(name), file(name));
+  }
+  qputenv("QUORLIN_HOME", path().toUtf8());
+  resetProgramFolder();
+}
+
+ProgramFolderFixture::~ProgramFolderFixture() {
+  if (hadHome_) qputenv("QUORLIN_HOME", oldHome_);
+  else qunsetenv("QUORLIN_HOME");
+  resetProgramFolder();
+}
+
+QString ProgramFolderFixture::root() const { return dir_.path(); }
+QString ProgramFolderFixture::path() const { return dir_.path() + QStringLiteral("/program"); }
+QString ProgramFolderFixture::file(const QString& name) const { return path() + QLatin1Char('/') + name; }
+
+QString ProgramFolderFixture::makeFolder(const QString& name) const {
+  QString p = dir_.path() + QLatin1Char('/') + name;
+  QDir().mkpath(p);
+  return p;
+}
+
+QString testDataFolder() { return QStringLiteral(QUORLIN_TEST_DATA_DIR); }
+
+}  // namespace quorlin::testsupport
