@@ -1,0 +1,83 @@
+#pragma once
+// The Word documents component ("Word文档集1", "Word文档集2"): the documents
+// of one application component, with the template macros run on the active
+// document. Calls on an unbound component or a dead instance fail at once.
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace quorlin::office {
+
+class WordApp;
+class OfficeDocument;
+
+// The active document as an automation object. Setting its property
+// "AttachedTemplate" to the path of opendoc.dot loads the template's styles
+// into the document (existing styles kept) and records it as the document's
+// template. Destroying the object releases it; the document stays open.
+class WordDocument : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString AttachedTemplate READ attachedTemplate WRITE setAttachedTemplate)
+ public:
+  explicit WordDocument(std::shared_ptr<OfficeDocument> document, QObject* parent = nullptr);
+  ~WordDocument() override;
+
+  QString attachedTemplate() const;
+  // False when the template cannot be read or the document is gone.
+  bool setAttachedTemplate(const QString& templatePath);
+
+  // The document's location as a file path; empty for a new document.
+  QString path() const;
+
+ private:
+  std::shared_ptr<OfficeDocument> document_;
+};
+
+class WordDocs : public QObject {
+  Q_OBJECT
+ public:
+  explicit WordDocs(QObject* parent = nullptr);
+  ~WordDocs() override;
+  WordDocs(const WordDocs&) = delete;
+  WordDocs& operator=(const WordDocs&) = delete;
+
+ private:
+  friend class WordDocsAccess;
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Binds the component to a started application; with newDocument a new blank
+// document is created and becomes active. False when the application is not
+// started or the document cannot be created.
+bool wordBindDocuments(WordDocs& docs, WordApp& app, bool newDocument);
+
+// Opens a document (its own macros never run); it becomes the active one.
+// False for a missing, corrupt or non-text file.
+bool wordOpenDocument(WordDocs& docs, const QString& path);
+
+// The active document, or null when there is none.
+std::unique_ptr<WordDocument> wordActiveDocument(WordDocs& docs);
+
+// Runs a template macro on the active document: "保存", "当前题", "下一题",
+// "滚屏", "全部复制", "粘贴", "美化". False for an unknown name, no active
+// document, or when the macro could not do its work.
+bool wordRunMacro(WordDocs& docs, const QString& name);
+
+// Mode 0 types the text at the insertion point; mode 1 ends the paragraph.
+void wordTypeText(WordDocs& docs, int mode, const QString& text);
+
+// Closes the active document, dropping unsaved changes.
+void wordCloseDocuments(WordDocs& docs);
+
+// Lets go of the application; the documents stay with it.
+void wordReleaseDocuments(WordDocs& docs);
+
+// After the selection macros: brings the document's window to the front.
+void wordDocumentsAfterSelect(WordDocs& docs);
+
+// Before "保存" in the save event: nothing to prepare here.
+void wordDocumentsBeforeSave(WordDocs& docs);
+
+}  // namespace quorlin::office
