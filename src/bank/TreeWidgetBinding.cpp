@@ -1,0 +1,159 @@
+#include "bank/TreeWidgetBinding.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace quorlin::bank {
+
+namespace {
+constexpr int kSelectedImageRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
+}  // namespace
+
+TreeWidgetBinding::TreeWidgetBinding(QTreeWidget* widget, NumberedTree model, IconRoutine icons)
+    : widget_(widget), model_(std::move(model)), icons_(std::move(icons)) {
+  if (widget_) {
+    // The selected image shows while an item is current.
+    QObject::connect(widget_, &QTreeWidget::currentItemChanged, widget_,
+                     [](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+                       if (before && before->data(0, kImageRole).isValid())
+                         before->setIcon(0, before->data(0, kImageRole).value<QIcon>());
+                       if (now && now->data(0, kSelectedImageRole).isValid())
+                         now->setIcon(0, now->data(0, kSelectedImageRole).value<QIcon>());
+                     });
+  }
+  reset(model_);
+}
+
+void TreeWidgetBinding::reset(NumberedTree model) {
+  model_ = std::move(model);
+  items_.clear();
+  if (widget_) widget_->clear();
+  mirrorFrom(0);
+}
+
+void TreeWidgetBinding::mirrorFrom(int first) {
+  if (!widget_) return;
+  for (int n = first; n < model_.count(); ++n) {
+    const TreeItem& it = model_.item(n);
+    QTreeWidgetItem* item = nullptr;
+    if (it.parent < 0) {
+      item = new QTreeWidgetItem(widget_, QStringList(it.text));  // owned by the widget
+    } else {
+      item = new QTreeWidgetItem(items_[static_cast<std::size_t>(it.parent)],
+                                 QStringList(it.text));  // owned by its parent
+    }
+    applyIcon(item, it.image, it.selectedImage);
+    items_.push_back(item);
+  }
+}
+
+void TreeWidgetBinding::applyIcon(QTreeWidgetItem* item, int image, int selectedImage) const {
+  if (!icons_) return;
+  QIcon normal = icons_(image);
+  QIcon selected = icons_(selectedImage);
+  item->setData(0, kImageRole, normal);
+  item->setData(0, kSelectedImageRole, selected);
+  item->setIcon(0, normal);
+}
+
+int TreeWidgetBinding::add(int parent, const QString& text, int image, int selectedImage) {
+  int n = model_.add(parent, text, image, selectedImage);
+  if (n >= 0) mirrorFrom(n);
+  return n;
+}
+
+void TreeWidgetBinding::setText(int number, const QString& text) {
+  if (!model_.isValid(number)) return;
+  model_.setText(number, text);
+  if (QTreeWidgetItem* item = itemAt(number)) item->setText(0, text);
+}
+
+void TreeWidgetBinding::remove(int number) {
+  std::vector<int> removed = model_.remove(number);
+  if (removed.empty()) return;
+  QTreeWidgetItem* top = itemAt(number);
+  // Deleting the widget item deletes its children with it.
+  for (auto it = removed.rbegin(); it != removed.rend(); ++it)
+    items_.erase(items_.begin() + *it);
+  delete top;
+}
+
+void TreeWidgetBinding::clearBelowRoot() {
+  model_.clearBelowRoot();
+  if (items_.empty()) return;
+  QTreeWidgetItem* root = items_.front();
+  for (QTreeWidgetItem* child : root->takeChildren()) delete child;
+  items_.resize(1);
+}
+
+QTreeWidgetItem* TreeWidgetBinding::itemAt(int number) const {
+  if (number < 0 || number >= static_cast<int>(items_.size())) return nullptr;
+  return items_[static_cast<std::size_t>(number)];
+}
+
+int TreeWidgetBinding::numberOf(const QTreeWidgetItem* item) const {
+  if (!item) return -1;
+  auto it = std::find(items_.begin(), items_.end(), item);
+  return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+}
+
+int TreeWidgetBinding::currentNumber() const {
+  return widget_ ? numberOf(widget_->currentItem()) : -1;
+}
+
+void TreeWidgetBinding::expand(int number) {
+  if (QTreeWidgetItem* item = itemAt(number)) item->setExpanded(true);
+}
+
+QIcon catalogueIcon(int imageIndex) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  switch (imageIndex) {
+    case 1:  // a closed book
+      p.setPen(QColor(40, 70, 140));
+      p.setBrush(QColor(80, 120, 200));
+      p.drawRoundedRect(QRectF(3, 2, 10, 12), 1.5, 1.5);
+      p.setPen(QColor(240, 240, 240));
+      p.drawLine(QPointF(5, 4), QPointF(5, 12));
+      break;
+    case 2: {  // an open book
+      p.setPen(QColor(40, 70, 140));
+      p.setBrush(QColor(235, 240, 250));
+      QPainterPath left;
+      left.moveTo(8, 4);
+      left.quadTo(5, 2, 1, 3);
+      left.lineTo(1, 13);
+      left.quadTo(5, 12, 8, 14);
+      left.closeSubpath();
+      p.drawPath(left);
+      QPainterPath right;
+      right.moveTo(8, 4);
+      right.quadTo(11, 2, 15, 3);
+      right.lineTo(15, 13);
+      right.quadTo(11, 12, 8, 14);
+      right.closeSubpath();
+      p.drawPath(right);
+      break;
+    }
+    case 3:  // a page
+      p.setPen(QColor(90, 90, 90));
+      p.setBrush(QColor(255, 250, 225));
+      p.drawRect(QRectF(3.5, 1.5, 9, 13));
+      p.setPen(QColor(160, 150, 110));
+      for (int y = 5; y <= 11; y += 3) p.drawLine(QPointF(5.5, y), QPointF(10.5, y));
+      break;
+    default:
+      return QIcon();
+  }
+  p.end();
+  return QIcon(pm);
+}
+
+}  // namespace quorlin::bank
