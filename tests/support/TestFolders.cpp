@@ -5,6 +5,7 @@
 
 #include "platform/ProgramFolder.h"
 #include "platform/files/Files.h"
+#include "platform/table/TableEngine.h"
 
 namespace quorlin::testsupport {
 
@@ -23,6 +24,8 @@ ProgramFolderFixture::ProgramFolderFixture() {
 }
 
 ProgramFolderFixture::~ProgramFolderFixture() {
+  // The tables of this folder must not stay open past it.
+  table::tables().closeAllTables();
   if (hadHome_) qputenv("QUORLIN_HOME", oldHome_);
   else qunsetenv("QUORLIN_HOME");
   resetProgramFolder();

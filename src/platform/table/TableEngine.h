@@ -11,6 +11,7 @@
 // record) reads give null values and writes give false.
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,15 @@ class Record {
   // A null value for a field number or name the table does not have.
   virtual const Value& field(int number) const = 0;
   virtual const Value& field(const QString& name) const = 0;
+  // Lets a routine that names a field look its number up once per table
+  // instead of once per record: the records of one open table share a key
+  // that no other table has; 0 when the record cannot tell.
+  virtual std::uint64_t layoutKey() const { return 0; }
+  // 0 when there is no such field.
+  virtual int fieldNumber(const QString& name) const {
+    (void)name;
+    return 0;
+  }
 };
 
 using ConditionRoutine = std::function<bool(const Record&)>;

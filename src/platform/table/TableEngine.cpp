@@ -1,0 +1,498 @@
+#include "platform/table/TableEngine.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/table/TableFile.h"
+
+namespace quorlin::table {
+namespace {
+
+const Value kNull;
+
+std::uint64_t nextLayoutKey() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+QString withSuffix(const QString& path) {
+  return path.endsWith(QStringLiteral(".edb"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".edb");
+}
+
+// Device and inode: a file replaced under the same name is another table.
+std::pair<std::uint64_t, std::uint64_t> fileIdentity(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {0, 0};
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// One open file: its records in memory, shared by every name it is open
+// under. The records are read on first use, so opening stays cheap.
+struct Shared {
+  std::unique_ptr<TableFile> file;
+  QString path;
+  std::pair<std::uint64_t, std::uint64_t> identity;
+  std::vector<FieldDef> fields;
+  QHash<QString, int> numbers;
+  std::uint64_t layoutKey = nextLayoutKey();
+  bool loaded = false;
+  bool broken = false;  // the records could not be read: nothing is written
+  int count = 0;
+  std::vector<std::int64_t> ids;
+  std::vector<char> deleted;
+  std::vector<Value> values;  // fields.size() per record
+
+  int width() const { return static_cast<int>(fields.size()); }
+  Value* row(int index) { return values.data() + static_cast<size_t>(index) * fields.size(); }
+
+  bool ensureLoaded() {
+    if (!loaded) {
+      loaded = true;
+      if (!file->load(ids, deleted, values)) {
+        broken = true;
+        ids.clear();
+        deleted.clear();
+        values.clear();
+      }
+      count = static_cast<int>(ids.size());
+    }
+    return !broken;
+  }
+};
+
+struct Handle {
+  QString name;
+  std::shared_ptr<Shared> data;
+  int cursor = 1;
+};
+
+class RowView final : public Record {
+ public:
+  explicit RowView(const Shared& s) : s_(s) {}
+  void setRow(int index) { row_ = s_.values.data() + static_cast<size_t>(index) * s_.fields.size(); }
+
+  int fieldCount() const override { return s_.width(); }
+  const Value& field(int number) const override {
+    return number >= 1 && number <= s_.width() ? row_[number - 1] : kNull;
+  }
+  const Value& field(const QString& name) const override { return field(s_.numbers.value(name)); }
+  std::uint64_t layoutKey() const override { return s_.layoutKey; }
+  int fieldNumber(const QString& name) const override { return s_.numbers.value(name); }
+
+ private:
+  const Shared& s_;
+  const Value* row_ = nullptr;
+};
+
+}  // namespace
+
+struct TableEngine::Impl {
+  std::vector<std::unique_ptr<Handle>> handles;
+  Handle* current = nullptr;
+
+  Handle* find(const QString& name) const {
+    for (const auto& h : handles)
+      if (h->name == name) return h.get();
+    return nullptr;
+  }
+
+  void close(Handle* handle) {
+    if (current == handle) current = nullptr;
+    handles.erase(std::remove_if(handles.begin(), handles.end(), [&](const auto& h) { return h.get() == handle; }),
+                  handles.end());
+  }
+
+  std::shared_ptr<Shared> sharedFor(const QString& path, std::pair<std::uint64_t, std::uint64_t> identity) const {
+    for (const auto& h : handles)
+      if (h->data->path == path && h->data->identity == identity) return h->data;
+    return nullptr;
+  }
+
+  template <typename F>
+  void forEachHandleOn(const Shared* s, F f) {
+    for (const auto& h : handles)
+      if (h->data.get() == s) f(*h);
+  }
+
+  // The current table and its current record's index (from 0), or null.
+  Shared* currentRecord(int& index) const {
+    if (!current || !current->data->ensureLoaded()) return nullptr;
+    Shared* s = current->data.get();
+    if (current->cursor < 1 || current->cursor > s->count) return nullptr;
+    index = current->cursor - 1;
+    return s;
+  }
+
+  // The current table with its records in memory, or null.
+  Shared* loadedTable() const {
+    if (!current || !current->data->ensureLoaded()) return nullptr;
+    return current->data.get();
+  }
+};
+
+TableEngine::TableEngine() : impl_(std::make_unique<Impl>()) {}
+TableEngine::~TableEngine() = default;
+
+bool TableEngine::createTable(const QString& path, const std::vector<FieldDef>& fields) {
+  return TableFile::create(withSuffix(path), fields);
+}
+
+bool TableEngine::openTable(const QString& path, const QString& alias) {
+  const QFileInfo info(withSuffix(path));
+  if (!info.isFile()) return false;
+  const QString canonical = info.canonicalFilePath();
+  const auto identity = fileIdentity(canonical);
+  std::shared_ptr<Shared> shared = impl_->sharedFor(canonical, identity);
+  if (!shared) {
+    std::unique_ptr<TableFile> file = TableFile::open(canonical);
+    if (!file) return false;
+    shared = std::make_shared<Shared>();
+    shared->path = canonical;
+    shared->identity = identity;
+    shared->fields = file->fields();
+    for (int i = 0; i < shared->width(); ++i) shared->numbers.insert(shared->fields[i].name, i + 1);
+    shared->count = file->storedCount();
+    shared->file = std::move(file);
+  }
+  const QString name = alias.isEmpty() ? path : alias;
+  if (Handle* earlier = impl_->find(name)) impl_->close(earlier);
+  impl_->handles.push_back(std::make_unique<Handle>(Handle{name, std::move(shared), 1}));
+  impl_->current = impl_->handles.back().get();
+  return true;
+}
+
+bool TableEngine::selectTable(const QString& name) {
+  Handle* h = impl_->find(name);
+  if (!h) return false;
+  impl_->current = h;
+  return true;
+}
+
+bool TableEngine::hasCurrentTable() const { return impl_->current != nullptr; }
+
+void TableEngine::closeTable() {
+  if (impl_->current) impl_->close(impl_->current);
+}
+
+bool TableEngine::closeTable(const QString& name) {
+  Handle* h = impl_->find(name);
+  if (!h) return false;
+  impl_->close(h);
+  return true;
+}
+
+void TableEngine::closeAllTables() {
+  impl_->current = nullptr;
+  impl_->handles.clear();
+}
+
+int TableEngine::recordCount() const { return impl_->current ? impl_->current->data->count : 0; }
+
+int TableEngine::fieldCount() const { return impl_->current ? impl_->current->data->width() : 0; }
+
+QString TableEngine::fieldName(int number) const {
+  if (!impl_->current || number < 1 || number > fieldCount()) return QString();
+  return impl_->current->data->fields[number - 1].name;
+}
+
+int TableEngine::fieldNumber(const QString& name) const {
+  return impl_->current ? impl_->current->data->numbers.value(name) : 0;
+}
+
+std::vector<FieldDef> TableEngine::fields() const {
+  return impl_->current ? impl_->current->data->fields : std::vector<FieldDef>();
+}
+
+Value TableEngine::readField(int number) const {
+  int index = 0;
+  Shared* s = impl_->currentRecord(index);
+  if (!s || number < 1 || number > s->width()) return Value();
+  return s->row(index)[number - 1];
+}
+
+Value TableEngine::readField(const QString& name) const { return readField(fieldNumber(name)); }
+
+bool TableEngine::writeField(int number, const Value& value) {
+  int index = 0;
+  Shared* s = impl_->currentRecord(index);
+  if (!s || number < 1 || number > s->width()) return false;
+  const Value fitted = fitToField(s->fields[number - 1], value);
+  if (!s->file->update(s->ids[index], {number}, &fitted)) return false;
+  s->row(index)[number - 1] = fitted;
+  return true;
+}
+
+bool TableEngine::writeField(const QString& name, const Value& value) { return writeField(fieldNumber(name), value); }
+
+void TableEngine::goFirstRecord() {
+  if (impl_->current) impl_->current->cursor = 1;
+}
+
+void TableEngine::skipRecords(int count) {
+  Handle* h = impl_->current;
+  if (!h) return;
+  const long long target = static_cast<long long>(h->cursor) + count;
+  h->cursor = static_cast<int>(std::clamp<long long>(target, 1, h->data->count + 1LL));
+}
+
+bool TableEngine::goToRecord(int number) {
+  Handle* h = impl_->current;
+  if (!h || number < 1 || number > h->data->count) return false;
+  h->cursor = number;
+  return true;
+}
+
+int TableEngine::recordNumber() const {
+  Handle* h = impl_->current;
+  if (!h) return 0;
+  return std::min(h->cursor, h->data->count + 1);
+}
+
+bool TableEngine::isPastLast() const {
+  Handle* h = impl_->current;
+  return !h || h->cursor > h->data->count;
+}
+
+bool TableEngine::findNextMatching(const ConditionRoutine& condition) {
+  Shared* s = impl_->loadedTable();
+  if (!s || !condition) return false;
+  Handle* h = impl_->current;
+  RowView view(*s);
+  // The routine sees each candidate as the current record; the bounds are
+  // read again every step in case it changed the table.
+  for (int i = std::max(h->cursor, 1) - 1; i < s->count; ++i) {
+    h->cursor = i + 1;
+    view.setRow(i);
+    if (condition(view)) return true;
+  }
+  h->cursor = s->count + 1;
+  return false;
+}
+
+int TableEngine::countMatching(const ConditionRoutine& condition) const {
+  Shared* s = impl_->loadedTable();
+  if (!s || !condition) return 0;
+  Handle* h = impl_->current;
+  const int kept = h->cursor;
+  RowView view(*s);
+  int n = 0;
+  for (int i = 0; i < s->count; ++i) {
+    h->cursor = i + 1;
+    view.setRow(i);
+    if (condition(view)) ++n;
+  }
+  h->cursor = kept;
+  return n;
+}
+
+bool TableEngine::appendRecord(const std::vector<Value>& values) {
+  Handle* h = impl_->current;
+  if (!h || h->data->broken) return false;
+  Shared* s = h->data.get();
+  std::vector<Value> fitted(s->fields.size());
+  for (int i = 0; i < s->width(); ++i)
+    fitted[i] = fitToField(s->fields[i], static_cast<size_t>(i) < values.size() ? values[i] : Value());
+  const std::optional<std::int64_t> id = s->file->insert(fitted.data());
+  if (!id) return false;
+  // Before the records are read nothing is kept: reading them brings this one too.
+  if (s->loaded) {
+    s->ids.push_back(*id);
+    s->deleted.push_back(0);
+    std::move(fitted.begin(), fitted.end(), std::back_inserter(s->values));
+  }
+  const int before = s->count++;
+  impl_->forEachHandleOn(s, [&](Handle& other) {
+    if (other.cursor > before) other.cursor = s->count + 1;
+  });
+  h->cursor = s->count;
+  return true;
+}
+
+bool TableEngine::appendBlankRecord() { return appendRecord({}); }
+
+bool TableEngine::modifyRecord(const std::vector<std::optional<Value>>& values) {
+  int index = 0;
+  Shared* s = impl_->currentRecord(index);
+  if (!s) return false;
+  std::vector<int> numbers;
+  std::vector<Value> fitted;
+  for (int i = 0; i < s->width() && static_cast<size_t>(i) < values.size(); ++i) {
+    if (!values[i]) continue;
+    numbers.push_back(i + 1);
+    fitted.push_back(fitToField(s->fields[i], *values[i]));
+  }
+  if (!s->file->update(s->ids[index], numbers, fitted.data())) return false;
+  for (size_t k = 0; k < numbers.size(); ++k) s->row(index)[numbers[k] - 1] = std::move(fitted[k]);
+  return true;
+}
+
+int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::vector<FieldAssignment>& assignments) {
+  Shared* s = impl_->loadedTable();
+  if (!s || !condition) return -1;
+  Handle* h = impl_->current;
+  // A field named twice takes its last assignment.
+  std::vector<int> numbers;
+  std::vector<const FieldAssignment*> chosen;
+  for (const FieldAssignment& a : assignments) {
+    const int number = s->numbers.value(a.field);
+    if (number == 0) return -1;
+    auto at = std::find(numbers.begin(), numbers.end(), number);
+    if (at != numbers.end()) {
+      chosen[at - numbers.begin()] = &a;
+    } else {
+      numbers.push_back(number);
+      chosen.push_back(&a);
+    }
+  }
+  // Work out every new value first, each from the record as it was, then
+  // write them all in one transaction and only then change the memory.
+  const int count = s->count;
+  const int kept = h->cursor;
+  std::vector<int> rows;
+  std::vector<Value> fitted;
+  RowView view(*s);
+  for (int i = 0; i < count && i < s->count; ++i) {
+    h->cursor = i + 1;
+    view.setRow(i);
+    if (!condition(view)) continue;
+    rows.push_back(i);
+    for (size_t k = 0; k < numbers.size(); ++k) {
+      const FieldAssignment& a = *chosen[k];
+      fitted.push_back(fitToField(s->fields[numbers[k] - 1], a.routine ? a.routine(view) : a.value));
+    }
+  }
+  h->cursor = kept;
+  if (s->count != count || s->broken) return -1;
+  if (rows.empty() || numbers.empty()) return static_cast<int>(rows.size());
+  if (!s->file->begin()) return -1;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (!s->file->update(s->ids[rows[r]], numbers, fitted.data() + r * numbers.size())) {
+      s->file->rollback();
+      return -1;
+    }
+  }
+  if (!s->file->commit()) return -1;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    Value* row = s->row(rows[r]);
+    for (size_t k = 0; k < numbers.size(); ++k) row[numbers[k] - 1] = std::move(fitted[r * numbers.size() + k]);
+  }
+  return static_cast<int>(rows.size());
+}
+
+bool TableEngine::deleteRecords() {
+  int index = 0;
+  Shared* s = impl_->currentRecord(index);
+  if (!s) return false;
+  if (s->deleted[index]) return true;
+  if (!s->file->markDeleted(s->ids[index])) return false;
+  s->deleted[index] = 1;
+  return true;
+}
+
+int TableEngine::deleteRecords(const ConditionRoutine& condition) {
+  Shared* s = impl_->loadedTable();
+  if (!s || !condition) return -1;
+  Handle* h = impl_->current;
+  const int count = s->count;
+  const int kept = h->cursor;
+  std::vector<int> rows;
+  int matched = 0;
+  RowView view(*s);
+  for (int i = 0; i < count && i < s->count; ++i) {
+    h->cursor = i + 1;
+    view.setRow(i);
+    if (!condition(view)) continue;
+    ++matched;
+    if (!s->deleted[i]) rows.push_back(i);
+  }
+  h->cursor = kept;
+  if (s->count != count || s->broken) return -1;
+  if (rows.empty()) return matched;
+  if (!s->file->begin()) return -1;
+  for (int i : rows) {
+    if (!s->file->markDeleted(s->ids[i])) {
+      s->file->rollback();
+      return -1;
+    }
+  }
+  if (!s->file->commit()) return -1;
+  for (int i : rows) s->deleted[i] = 1;
+  return matched;
+}
+
+bool TableEngine::isDeleted() const {
+  int index = 0;
+  Shared* s = impl_->currentRecord(index);
+  return s && s->deleted[index] != 0;
+}
+
+int TableEngine::purgeDeleted() {
+  Shared* s = impl_->loadedTable();
+  if (!s) return -1;
+  const int removed = static_cast<int>(std::count(s->deleted.begin(), s->deleted.end(), 1));
+  if (removed > 0) {
+    if (!s->file->begin()) return -1;
+    if (!s->file->removeDeleted()) {
+      s->file->rollback();
+      return -1;
+    }
+    if (!s->file->commit()) return -1;
+    // survivorsBefore[i]: how many kept records come before record i.
+    std::vector<int> survivorsBefore(static_cast<size_t>(s->count) + 1, 0);
+    int kept = 0;
+    const size_t width = s->fields.size();
+    for (int i = 0; i < s->count; ++i) {
+      survivorsBefore[i] = kept;
+      if (s->deleted[i]) continue;
+      if (kept != i) {
+        s->ids[kept] = s->ids[i];
+        s->deleted[kept] = 0;
+        std::move(s->row(i), s->row(i) + width, s->row(kept));
+      }
+      ++kept;
+    }
+    survivorsBefore[s->count] = kept;
+    s->ids.resize(kept);
+    s->deleted.resize(kept);
+    s->values.resize(static_cast<size_t>(kept) * width);
+    // Other names stay on their record, or move to the next one kept.
+    impl_->forEachHandleOn(s, [&](Handle& other) {
+      const int at = std::clamp(other.cursor, 1, s->count + 1) - 1;
+      other.cursor = survivorsBefore[at] + 1;
+    });
+    s->count = kept;
+  }
+  impl_->current->cursor = 1;
+  return removed;
+}
+
+bool TableEngine::removeAllRecords() {
+  Handle* h = impl_->current;
+  if (!h || h->data->broken) return false;
+  Shared* s = h->data.get();
+  if (!s->file->begin()) return false;
+  if (!s->file->removeAll()) {
+    s->file->rollback();
+    return false;
+  }
+  if (!s->file->commit()) return false;
+  s->loaded = true;
+  s->ids.clear();
+  s->deleted.clear();
+  s->values.clear();
+  s->count = 0;
+  impl_->forEachHandleOn(s, [](Handle& other) { other.cursor = 1; });
+  return true;
+}
+
+TableEngine& tables() {
+  static TableEngine engine;
+  return engine;
+}
+
+}  // namespace quorlin::table

@@ -1,0 +1,332 @@
+#include "platform/table/TableFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/text/Gbk.h"
+
+namespace quorlin::table {
+namespace {
+
+// "QRLN" in the SQLite header's application id, and a marker row inside:
+// together they tell our tables from any other SQLite database.
+constexpr std::uint32_t kApplicationId = 0x51524C4E;
+constexpr char kMarker[] = "quorlin-edb";
+constexpr int kFormatVersion = 1;
+constexpr int kHeaderSize = 100;
+
+bool validType(int type) { return type == kText || type == kInteger || type == kLogical; }
+
+bool validFieldList(const std::vector<FieldDef>& fields) {
+  if (fields.empty()) return false;
+  QSet<QString> names;
+  for (const FieldDef& f : fields) {
+    if (f.name.isEmpty() || !validType(f.type) || names.contains(f.name)) return false;
+    names.insert(f.name);
+  }
+  return true;
+}
+
+QByteArray columnName(int number) { return "f" + QByteArray::number(number); }
+
+std::uint32_t bigEndian(const unsigned char* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+// The file starts as an SQLite database of ours and is not shorter than its
+// header says (a truncated copy is refused before SQLite reads it).
+bool headerLooksRight(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray header = f.read(kHeaderSize);
+  if (header.size() < kHeaderSize || !header.startsWith(QByteArray("SQLite format 3\0", 16))) return false;
+  const auto* h = reinterpret_cast<const unsigned char*>(header.constData());
+  if (bigEndian(h + 68, 4) != kApplicationId) return false;
+  std::uint32_t pageSize = bigEndian(h + 16, 2);
+  if (pageSize == 1) pageSize = 65536;
+  const std::uint32_t pages = bigEndian(h + 28, 4);
+  const bool pagesValid = pages != 0 && bigEndian(h + 24, 4) == bigEndian(h + 92, 4);
+  // Pages still in a write-ahead log may lie beyond the end of the file.
+  if (pagesValid && !QFileInfo::exists(path + QStringLiteral("-wal")) &&
+      f.size() < static_cast<qint64>(pages) * pageSize)
+    return false;
+  return true;
+}
+
+struct Statement {
+  sqlite3_stmt* st = nullptr;
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
+  ~Statement() { sqlite3_finalize(st); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+};
+
+bool execOn(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool writeSchema(sqlite3* db, const std::vector<FieldDef>& fields) {
+  QByteArray pragmas = "PRAGMA encoding='UTF-16le'; PRAGMA application_id=" + QByteArray::number(kApplicationId) +
+                       "; PRAGMA user_version=" + QByteArray::number(kFormatVersion) + "; PRAGMA journal_mode=WAL;";
+  if (!execOn(db, pragmas.constData())) return false;
+  if (!execOn(db, "BEGIN")) return false;
+  QByteArray records = "CREATE TABLE edb_records(id INTEGER PRIMARY KEY, deleted INTEGER NOT NULL DEFAULT 0";
+  for (size_t i = 0; i < fields.size(); ++i) {
+    records += ", " + columnName(static_cast<int>(i) + 1);
+    records += fields[i].type == kText ? " TEXT NOT NULL DEFAULT ''" : " INTEGER NOT NULL DEFAULT 0";
+  }
+  records += ")";
+  bool ok = execOn(db,
+                   "CREATE TABLE edb_format(marker TEXT NOT NULL, version INTEGER NOT NULL);"
+                   "CREATE TABLE edb_fields(number INTEGER PRIMARY KEY, name TEXT NOT NULL,"
+                   " type INTEGER NOT NULL, width INTEGER NOT NULL);") &&
+            execOn(db, records.constData());
+  if (ok) {
+    Statement marker(db, "INSERT INTO edb_format VALUES(?, ?)");
+    sqlite3_bind_text(marker.st, 1, kMarker, -1, SQLITE_STATIC);
+    sqlite3_bind_int(marker.st, 2, kFormatVersion);
+    ok = sqlite3_step(marker.st) == SQLITE_DONE;
+  }
+  Statement field(db, "INSERT INTO edb_fields VALUES(?, ?, ?, ?)");
+  for (size_t i = 0; ok && i < fields.size(); ++i) {
+    const QString& name = fields[i].name;
+    sqlite3_bind_int(field.st, 1, static_cast<int>(i) + 1);
+    sqlite3_bind_text16(field.st, 2, name.utf16(), static_cast<int>(name.size() * 2), SQLITE_TRANSIENT);
+    sqlite3_bind_int(field.st, 3, fields[i].type);
+    sqlite3_bind_int(field.st, 4, fields[i].type == kText ? fields[i].width : 0);
+    ok = sqlite3_step(field.st) == SQLITE_DONE;
+    sqlite3_reset(field.st);
+  }
+  return execOn(db, ok ? "COMMIT" : "ROLLBACK") && ok;
+}
+
+QString columnText(sqlite3_stmt* st, int column) {
+  const void* p = sqlite3_column_text16(st, column);
+  const int bytes = sqlite3_column_bytes16(st, column);
+  if (!p || bytes <= 0) return QString();
+  return QString(reinterpret_cast<const QChar*>(p), bytes / 2);
+}
+
+// The field list as stored, and that the record table has its columns.
+bool readLayout(sqlite3* db, std::vector<FieldDef>& fields) {
+  {
+    Statement marker(db, "SELECT marker, version FROM edb_format");
+    if (!marker.st || sqlite3_step(marker.st) != SQLITE_ROW) return false;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(marker.st, 0));
+    if (!text || qstrcmp(text, kMarker) != 0 || sqlite3_column_int(marker.st, 1) != kFormatVersion) return false;
+  }
+  {
+    Statement list(db, "SELECT number, name, type, width FROM edb_fields ORDER BY number");
+    if (!list.st) return false;
+    int rc;
+    while ((rc = sqlite3_step(list.st)) == SQLITE_ROW) {
+      if (sqlite3_column_int64(list.st, 0) != static_cast<std::int64_t>(fields.size()) + 1) return false;
+      fields.push_back({columnText(list.st, 1), sqlite3_column_int(list.st, 2), sqlite3_column_int(list.st, 3)});
+    }
+    if (rc != SQLITE_DONE || !validFieldList(fields)) return false;
+  }
+  Statement columns(db, "SELECT name FROM pragma_table_info('edb_records') ORDER BY cid");
+  if (!columns.st) return false;
+  std::vector<QByteArray> expected = {"id", "deleted"};
+  for (size_t i = 0; i < fields.size(); ++i) expected.push_back(columnName(static_cast<int>(i) + 1));
+  size_t n = 0;
+  int rc;
+  while ((rc = sqlite3_step(columns.st)) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.st, 0));
+    if (n >= expected.size() || !name || expected[n] != name) return false;
+    ++n;
+  }
+  return rc == SQLITE_DONE && n == expected.size();
+}
+
+}  // namespace
+
+Value fitToField(const FieldDef& field, const Value& value) {
+  switch (field.type) {
+    case kInteger: return Value(value.toInteger());
+    case kLogical: return Value(value.toBool());
+    default: break;
+  }
+  QString text = value.toText();
+  if (field.width > 0) text = text::cutToGbkBytes(text, field.width);
+  return Value(text);
+}
+
+TableFile::~TableFile() {
+  for (auto& s : statements_) sqlite3_finalize(s.second);
+  if (db_) sqlite3_close_v2(db_);
+}
+
+bool TableFile::create(const QString& path, const std::vector<FieldDef>& fields) {
+  if (!validFieldList(fields)) return false;
+  const QFileInfo target(path);
+  if (target.exists() || target.isSymLink() || !QFileInfo(target.absolutePath()).isDir()) return false;
+  // Built beside the target and linked into place, so the name appears only
+  // as a whole table and never replaces a file that turned up meanwhile.
+  QTemporaryFile scratch(target.absolutePath() + QStringLiteral("/.edb-new-XXXXXX"));
+  if (!scratch.open()) return false;
+  scratch.close();
+  const QByteArray scratchName = QFile::encodeName(scratch.fileName());
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(scratchName.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK;
+  ok = ok && writeSchema(db, fields);
+  ok = sqlite3_close(db) == SQLITE_OK && ok;
+  if (!ok) return false;
+  const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+  if (::link(scratchName.constData(), targetName.constData()) == 0) return true;
+  if (errno == EEXIST) return false;
+  // A file system without hard links: move it in if the name is still free.
+  if (QFileInfo::exists(path)) return false;
+  return ::rename(scratchName.constData(), targetName.constData()) == 0;
+}
+
+std::unique_ptr<TableFile> TableFile::open(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile() || !headerLooksRight(path)) return nullptr;
+  std::unique_ptr<TableFile> file(new TableFile);
+  const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+  if (sqlite3_open_v2(name.constData(), &file->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    return nullptr;
+  sqlite3_busy_timeout(file->db_, 2000);
+  // WAL with synchronous=NORMAL: every commit is atomic and cheap; a power
+  // cut may lose the last commits but never leaves a half-written table.
+  file->exec("PRAGMA journal_mode=WAL");
+  if (!file->exec("PRAGMA synchronous=NORMAL")) return nullptr;
+  if (!readLayout(file->db_, file->fields_)) return nullptr;
+  Statement count(file->db_, "SELECT count(*) FROM edb_records");
+  if (!count.st || sqlite3_step(count.st) != SQLITE_ROW) return nullptr;
+  file->storedCount_ = sqlite3_column_int(count.st, 0);
+  return file;
+}
+
+bool TableFile::exec(const char* sql) { return execOn(db_, sql); }
+
+sqlite3_stmt* TableFile::statement(const QByteArray& sql) {
+  for (auto& s : statements_)
+    if (s.first == sql) return s.second;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.constData(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                         nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return nullptr;
+  }
+  statements_.emplace_back(sql, st);
+  return st;
+}
+
+bool TableFile::bindValue(sqlite3_stmt* st, int column, const Value& value) {
+  if (value.kind() == Value::Kind::Text) {
+    const QString text = value.toText();
+    return sqlite3_bind_text16(st, column, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT) ==
+           SQLITE_OK;
+  }
+  return sqlite3_bind_int64(st, column, value.toInteger()) == SQLITE_OK;
+}
+
+namespace {
+bool stepDone(sqlite3_stmt* st) {
+  const bool ok = sqlite3_step(st) == SQLITE_DONE;
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  return ok;
+}
+}  // namespace
+
+bool TableFile::load(std::vector<std::int64_t>& ids, std::vector<char>& deleted, std::vector<Value>& values) {
+  const int count = static_cast<int>(fields_.size());
+  QByteArray sql = "SELECT id, deleted";
+  for (int i = 1; i <= count; ++i) sql += ", " + columnName(i);
+  sql += " FROM edb_records ORDER BY id";
+  Statement st(db_, sql.constData());
+  if (!st.st) return false;
+  ids.clear();
+  deleted.clear();
+  values.clear();
+  ids.reserve(storedCount_);
+  deleted.reserve(storedCount_);
+  values.reserve(static_cast<size_t>(storedCount_) * count);
+  int rc;
+  while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+    ids.push_back(sqlite3_column_int64(st.st, 0));
+    deleted.push_back(sqlite3_column_int(st.st, 1) != 0 ? 1 : 0);
+    for (int i = 0; i < count; ++i) {
+      switch (fields_[i].type) {
+        case kText: values.emplace_back(columnText(st.st, i + 2)); break;
+        case kLogical: values.emplace_back(sqlite3_column_int64(st.st, i + 2) != 0); break;
+        default: values.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st.st, i + 2))); break;
+      }
+    }
+  }
+  return rc == SQLITE_DONE;
+}
+
+std::optional<std::int64_t> TableFile::insert(const Value* values) {
+  const int count = static_cast<int>(fields_.size());
+  QByteArray sql = "INSERT INTO edb_records(";
+  for (int i = 1; i <= count; ++i) sql += (i > 1 ? ", " : "") + columnName(i);
+  sql += ") VALUES(";
+  for (int i = 1; i <= count; ++i) sql += i > 1 ? ", ?" : "?";
+  sql += ")";
+  sqlite3_stmt* st = statement(sql);
+  if (!st) return std::nullopt;
+  for (int i = 0; i < count; ++i)
+    if (!bindValue(st, i + 1, values[i])) {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+      return std::nullopt;
+    }
+  if (!stepDone(st)) return std::nullopt;
+  return sqlite3_last_insert_rowid(db_);
+}
+
+bool TableFile::update(std::int64_t id, const std::vector<int>& fieldNumbers, const Value* values) {
+  if (fieldNumbers.empty()) return true;
+  QByteArray sql = "UPDATE edb_records SET ";
+  for (size_t i = 0; i < fieldNumbers.size(); ++i) sql += (i > 0 ? ", " : "") + columnName(fieldNumbers[i]) + " = ?";
+  sql += " WHERE id = ?";
+  sqlite3_stmt* st = statement(sql);
+  if (!st) return false;
+  int column = 1;
+  for (size_t i = 0; i < fieldNumbers.size(); ++i) bindValue(st, column++, values[i]);
+  sqlite3_bind_int64(st, column, id);
+  return stepDone(st) && sqlite3_changes(db_) == 1;
+}
+
+bool TableFile::markDeleted(std::int64_t id) {
+  sqlite3_stmt* st = statement("UPDATE edb_records SET deleted = 1 WHERE id = ?");
+  if (!st) return false;
+  sqlite3_bind_int64(st, 1, id);
+  return stepDone(st) && sqlite3_changes(db_) == 1;
+}
+
+bool TableFile::removeDeleted() {
+  sqlite3_stmt* st = statement("DELETE FROM edb_records WHERE deleted <> 0");
+  return st && stepDone(st);
+}
+
+bool TableFile::removeAll() {
+  sqlite3_stmt* st = statement("DELETE FROM edb_records");
+  return st && stepDone(st);
+}
+
+bool TableFile::begin() { return exec("BEGIN IMMEDIATE"); }
+
+bool TableFile::commit() {
+  if (exec("COMMIT")) return true;
+  rollback();
+  return false;
+}
+
+void TableFile::rollback() {
+  if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+}
+
+}  // namespace quorlin::table

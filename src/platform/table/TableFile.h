@@ -1,0 +1,66 @@
+#pragma once
+// The on-disk side of one ".edb" table: an SQLite file that carries a format
+// marker, the field list and the records in insertion order. The engine
+// keeps the records in memory and writes every change through this class.
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/table/TableEngine.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quorlin::table {
+
+class TableFile {
+ public:
+  ~TableFile();
+  TableFile(const TableFile&) = delete;
+  TableFile& operator=(const TableFile&) = delete;
+
+  // Writes a new table at path, never over an existing file.
+  static bool create(const QString& path, const std::vector<FieldDef>& fields);
+  // Null when the path is not a table of ours (never creates a file).
+  static std::unique_ptr<TableFile> open(const QString& path);
+
+  const std::vector<FieldDef>& fields() const { return fields_; }
+  // The number of records when the file was opened.
+  int storedCount() const { return storedCount_; }
+
+  // The records in insertion order: their ids, deletion marks and values
+  // (field count values per record, each already of its field's kind).
+  bool load(std::vector<std::int64_t>& ids, std::vector<char>& deleted, std::vector<Value>& values);
+
+  // The id of the new record.
+  std::optional<std::int64_t> insert(const Value* values);
+  // Sets the given fields (numbers from 1) of one record.
+  bool update(std::int64_t id, const std::vector<int>& fieldNumbers, const Value* values);
+  bool markDeleted(std::int64_t id);
+  bool removeDeleted();
+  bool removeAll();
+
+  bool begin();
+  bool commit();
+  void rollback();
+
+ private:
+  TableFile() = default;
+  sqlite3_stmt* statement(const QByteArray& sql);
+  bool bindValue(sqlite3_stmt* st, int column, const Value& value);
+  bool exec(const char* sql);
+
+  sqlite3* db_ = nullptr;
+  std::vector<FieldDef> fields_;
+  int storedCount_ = 0;
+  std::vector<std::pair<QByteArray, sqlite3_stmt*>> statements_;
+};
+
+// The value as its field keeps it: text cut to the width, numbers whole,
+// logicals true or false.
+Value fitToField(const FieldDef& field, const Value& value);
+
+}  // namespace quorlin::table

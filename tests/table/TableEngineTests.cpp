@@ -1,0 +1,565 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include "platform/table/Conditions.h"
+#include "platform/table/TableEngine.h"
+#include "support/TestFolders.h"
+#include "table/TableTestSupport.h"
+
+using namespace quorlin;
+using namespace quorlin::table;
+
+namespace {
+
+class TableEngineTest : public ::testing::Test {
+ protected:
+  void TearDown() override { tables().closeAllTables(); }
+
+  // A table of three fields, 名称 (text 8), 数量 (integer), 标记 (logical).
+  QString smallTable(const QString& name = QStringLiteral("小表")) {
+    const QString path = folder_.makeFolder(QStringLiteral("t")) + QLatin1Char('/') + name;
+    EXPECT_TRUE(TableEngine::createTable(
+        path, {{QStringLiteral("名称"), kText, 8}, {QStringLiteral("数量"), kInteger, 0},
+               {QStringLiteral("标记"), kLogical, 0}}));
+    return path;
+  }
+
+  // The table at path, opened and filled with records (名称, 数量).
+  QString filledTable(const std::vector<std::pair<QString, int>>& records) {
+    const QString path = smallTable();
+    EXPECT_TRUE(tables().openTable(path));
+    for (const auto& r : records) EXPECT_TRUE(tables().appendRecord({r.first, r.second}));
+    return path;
+  }
+
+  // 名称 of every record, in record order, without moving the cursor.
+  static QStringList names() {
+    const int at = tables().recordNumber();
+    QStringList out;
+    for (int n = 1; n <= tables().recordCount(); ++n) {
+      tables().goToRecord(n);
+      out << tables().readField(1).toText();
+    }
+    if (!tables().goToRecord(at)) tables().skipRecords(tables().recordCount() + 1);
+    return out;
+  }
+
+  testsupport::ProgramFolderFixture folder_;
+};
+
+TEST_F(TableEngineTest, CreateAddsTheSuffixAndNeverReplacesAFile) {
+  const QString path = smallTable(QStringLiteral("用户"));
+  EXPECT_TRUE(QFileInfo(path + QStringLiteral(".edb")).isFile());
+  EXPECT_FALSE(TableEngine::createTable(path, {{QStringLiteral("a"), kText, 4}}));
+  EXPECT_FALSE(TableEngine::createTable(path + QStringLiteral(".edb"), {{QStringLiteral("a"), kText, 4}}));
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(tables().fieldCount(), 3);  // the first table, untouched
+  // Nothing is left beside it but the table itself.
+  tables().closeAllTables();
+  EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("用户.edb")});
+}
+
+TEST_F(TableEngineTest, CreateRefusesUnusableFieldLists) {
+  const QString dir = folder_.makeFolder(QStringLiteral("c"));
+  struct Case {
+    const char* what;
+    std::vector<FieldDef> fields;
+  };
+  const std::vector<Case> cases = {
+      {"no fields", {}},
+      {"empty name", {{QString(), kText, 4}}},
+      {"unknown type", {{QStringLiteral("a"), 5, 4}}},
+      {"same name twice", {{QStringLiteral("a"), kText, 4}, {QStringLiteral("a"), kInteger, 0}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(TableEngine::createTable(dir + QStringLiteral("/x"), c.fields)) << c.what;
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/x.edb"))) << c.what;
+  }
+  EXPECT_FALSE(TableEngine::createTable(dir + QStringLiteral("/no/such/folder/x"), {{QStringLiteral("a"), kText, 4}}));
+}
+
+TEST_F(TableEngineTest, KeepsTheFieldListAndRecordsAcrossOpenings) {
+  const QString path = folder_.makeFolder(QStringLiteral("bank")) + QStringLiteral("/数学");
+  ASSERT_TRUE(TableEngine::createTable(path, testsupport::questionFields()));
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(tables().recordCount(), 0);
+  ASSERT_TRUE(tables().appendRecord({"代数", "第一章", "第一节", "集合", "1.doc", "选择题", "高一", 2, "张老师",
+                                     "课本", 0, "下列集合中", true}));
+  tables().closeTable();
+  EXPECT_FALSE(tables().hasCurrentTable());
+
+  ASSERT_TRUE(tables().openTable(path + QStringLiteral(".edb")));
+  const std::vector<FieldDef> expected = testsupport::questionFields();
+  ASSERT_EQ(tables().fieldCount(), 13);
+  for (int i = 0; i < 13; ++i) {
+    EXPECT_EQ(tables().fieldName(i + 1), expected[i].name);
+    EXPECT_EQ(tables().fieldNumber(expected[i].name), i + 1);
+    EXPECT_EQ(tables().fields()[i].type, expected[i].type);
+    EXPECT_EQ(tables().fields()[i].width, expected[i].type == kText ? expected[i].width : 0);
+  }
+  EXPECT_EQ(tables().fieldName(0), QString());
+  EXPECT_EQ(tables().fieldName(14), QString());
+  EXPECT_EQ(tables().fieldNumber(QStringLiteral("无此字段")), 0);
+  ASSERT_EQ(tables().recordCount(), 1);
+  EXPECT_EQ(tables().recordNumber(), 1);
+  EXPECT_EQ(tables().readField(QStringLiteral("预览")).toText(), QStringLiteral("下列集合中"));
+  EXPECT_EQ(tables().readField(8).kind(), Value::Kind::Integer);
+  EXPECT_EQ(tables().readField(8).toNumber(), 2.0);
+  EXPECT_EQ(tables().readField(13).kind(), Value::Kind::Logical);
+  EXPECT_TRUE(tables().readField(13).toBool());
+}
+
+TEST_F(TableEngineTest, AliasesSelectAndClose) {
+  const QString a = smallTable(QStringLiteral("a"));
+  const QString b = smallTable(QStringLiteral("b"));
+  ASSERT_TRUE(tables().openTable(a, QStringLiteral("甲")));
+  tables().appendRecord({"来自甲"});
+  ASSERT_TRUE(tables().openTable(b));  // known by its path as given
+  tables().appendRecord({"来自乙"});
+  tables().appendRecord({"来自乙"});
+  EXPECT_EQ(tables().recordCount(), 2);
+
+  ASSERT_TRUE(tables().selectTable(QStringLiteral("甲")));
+  EXPECT_EQ(tables().recordCount(), 1);
+  EXPECT_FALSE(tables().selectTable(QStringLiteral("丙")));
+  EXPECT_EQ(tables().recordCount(), 1);  // still 甲
+  ASSERT_TRUE(tables().selectTable(b));
+  EXPECT_EQ(tables().recordCount(), 2);
+
+  // Closing another name leaves the current table current.
+  EXPECT_TRUE(tables().closeTable(QStringLiteral("甲")));
+  EXPECT_FALSE(tables().closeTable(QStringLiteral("甲")));
+  EXPECT_EQ(tables().recordCount(), 2);
+  EXPECT_FALSE(tables().selectTable(QStringLiteral("甲")));
+
+  // Reopening under a name in use replaces the earlier table of that name.
+  ASSERT_TRUE(tables().openTable(a, QStringLiteral("乙")));
+  ASSERT_TRUE(tables().openTable(b, QStringLiteral("乙")));
+  EXPECT_EQ(tables().recordCount(), 2);
+
+  tables().closeTable();
+  EXPECT_FALSE(tables().hasCurrentTable());
+  EXPECT_TRUE(tables().selectTable(b));
+  tables().closeAllTables();
+  EXPECT_FALSE(tables().hasCurrentTable());
+  EXPECT_FALSE(tables().selectTable(b));
+}
+
+TEST_F(TableEngineTest, CursorRules) {
+  filledTable({{"一", 1}, {"二", 2}, {"三", 3}, {"二", 4}});
+  // The last append is current.
+  EXPECT_EQ(tables().recordNumber(), 4);
+  tables().goFirstRecord();
+  EXPECT_EQ(tables().recordNumber(), 1);
+  EXPECT_FALSE(tables().isPastLast());
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int number;
+    bool pastLast;
+  };
+  const std::vector<Step> steps = {
+      {"skip one", [] { tables().skipRecords(); }, 2, false},
+      {"skip two", [] { tables().skipRecords(2); }, 4, false},
+      {"skip onto past-last", [] { tables().skipRecords(); }, 5, true},
+      {"skip stays past-last", [] { tables().skipRecords(3); }, 5, true},
+      {"skip back", [] { tables().skipRecords(-2); }, 3, false},
+      {"skip before first stops at first", [] { tables().skipRecords(-10); }, 1, false},
+      {"go to 3", [] { EXPECT_TRUE(tables().goToRecord(3)); }, 3, false},
+      {"go to 0 fails, stays", [] { EXPECT_FALSE(tables().goToRecord(0)); }, 3, false},
+      {"go to 5 fails, stays", [] { EXPECT_FALSE(tables().goToRecord(5)); }, 3, false},
+      {"find is inclusive", [] { EXPECT_TRUE(tables().findNextMatching(textEquals("名称", "三"))); }, 3, false},
+      {"find from the current record", [] { EXPECT_TRUE(tables().findNextMatching(textEquals("名称", "二"))); }, 4,
+       false},
+      {"find none goes past-last", [] { EXPECT_FALSE(tables().findNextMatching(textEquals("名称", "一"))); }, 5, true},
+      {"find past-last finds nothing", [] { EXPECT_FALSE(tables().findNextMatching(anyRecord())); }, 5, true},
+      {"first", [] { tables().goFirstRecord(); }, 1, false},
+      {"count leaves the cursor", [] { EXPECT_EQ(tables().countMatching(textEquals("名称", "二")), 2); }, 1, false},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(tables().recordNumber(), s.number) << s.what;
+    EXPECT_EQ(tables().isPastLast(), s.pastLast) << s.what;
+  }
+  // Past the last record nothing is read or written.
+  tables().skipRecords(10);
+  EXPECT_TRUE(tables().readField(1).isNull());
+  EXPECT_FALSE(tables().writeField(1, "x"));
+  EXPECT_FALSE(tables().modifyRecord({Value("x")}));
+  EXPECT_FALSE(tables().deleteRecords());
+}
+
+TEST_F(TableEngineTest, EmptyTableIsPastLastAtOnce) {
+  ASSERT_TRUE(tables().openTable(smallTable()));
+  EXPECT_EQ(tables().recordCount(), 0);
+  EXPECT_EQ(tables().recordNumber(), 1);
+  EXPECT_TRUE(tables().isPastLast());
+  EXPECT_FALSE(tables().findNextMatching(anyRecord()));
+  EXPECT_FALSE(tables().goToRecord(1));
+  EXPECT_EQ(tables().countMatching(anyRecord()), 0);
+  EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"数量", 1}}), 0);
+  EXPECT_EQ(tables().purgeDeleted(), 0);
+}
+
+TEST_F(TableEngineTest, FieldsReadAndWriteInTheirKinds) {
+  filledTable({{"甲", 0}});
+  struct Case {
+    const char* what;
+    int number;
+    Value written;
+    Value::Kind kind;
+    QString text;
+  };
+  const std::vector<Case> cases = {
+      {"text", 1, "乙丙", Value::Kind::Text, "乙丙"},
+      {"number into text", 1, 42, Value::Kind::Text, "42"},
+      {"empty text", 1, "", Value::Kind::Text, ""},
+      {"integer", 2, 7, Value::Kind::Integer, "7"},
+      {"text into integer", 2, "12abc", Value::Kind::Integer, "12"},
+      {"fraction dropped", 2, 3.75, Value::Kind::Integer, "3"},
+      {"negative", 2, std::int64_t{-5}, Value::Kind::Integer, "-5"},
+      {"logical true", 3, true, Value::Kind::Logical, "1"},
+      {"logical false", 3, false, Value::Kind::Logical, "0"},
+      {"number into logical", 3, 2, Value::Kind::Logical, "1"},
+      {"text into logical", 3, "真", Value::Kind::Logical, "1"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(tables().writeField(c.number, c.written)) << c.what;
+    EXPECT_EQ(tables().readField(c.number).kind(), c.kind) << c.what;
+    EXPECT_EQ(tables().readField(c.number).toText(), c.text) << c.what;
+    // By name too, and written through to the file.
+    EXPECT_EQ(tables().readField(tables().fieldName(c.number)).toText(), c.text) << c.what;
+  }
+  EXPECT_TRUE(tables().writeField(QStringLiteral("名称"), "按名"));
+  EXPECT_EQ(tables().readField(1).toText(), QStringLiteral("按名"));
+  EXPECT_FALSE(tables().writeField(QStringLiteral("无此字段"), "x"));
+  EXPECT_FALSE(tables().writeField(4, "x"));
+  EXPECT_TRUE(tables().readField(0).isNull());
+  EXPECT_TRUE(tables().readField(QStringLiteral("无此字段")).isNull());
+}
+
+TEST_F(TableEngineTest, WritesReachTheFile) {
+  const QString path = filledTable({{"甲", 1}, {"乙", 2}});
+  tables().goFirstRecord();
+  tables().writeField(2, 10);
+  tables().skipRecords();
+  tables().modifyRecord({std::nullopt, Value(20), Value(true)});
+  tables().appendRecord({"丙", 3});
+  tables().deleteRecords();
+  tables().closeAllTables();
+
+  ASSERT_TRUE(tables().openTable(path));
+  ASSERT_EQ(tables().recordCount(), 3);
+  EXPECT_EQ(names(), (QStringList{"甲", "乙", "丙"}));
+  EXPECT_EQ(tables().readField(2).toInteger(), 10);
+  tables().goToRecord(2);
+  EXPECT_EQ(tables().readField(2).toInteger(), 20);
+  EXPECT_TRUE(tables().readField(3).toBool());
+  EXPECT_FALSE(tables().isDeleted());
+  tables().goToRecord(3);
+  EXPECT_TRUE(tables().isDeleted());
+}
+
+TEST_F(TableEngineTest, TextIsCutToTheFieldWidthInGbkBytes) {
+  filledTable({{"", 0}});
+  struct Case {
+    QString written;
+    QString kept;
+  };
+  // 名称 is 8 GBK bytes wide: ASCII counts 1, a Chinese character 2.
+  const std::vector<Case> cases = {
+      {"abcdefgh", "abcdefgh"},   {"abcdefghi", "abcdefgh"}, {"一二三四", "一二三四"},
+      {"一二三四五", "一二三四"}, {"a一二三四", "a一二三"},  {"abc一二三", "abc一二"},
+      {"abcdefg一", "abcdefg"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(tables().writeField(1, c.written));
+    EXPECT_EQ(tables().readField(1).toText(), c.kept) << c.written.toStdString();
+  }
+  // Every way into a record cuts the same way.
+  tables().appendRecord({"一二三四五"});
+  EXPECT_EQ(tables().readField(1).toText(), QStringLiteral("一二三四"));
+  tables().modifyRecord({Value("abc一二三")});
+  EXPECT_EQ(tables().readField(1).toText(), QStringLiteral("abc一二"));
+  tables().replaceMatching(anyRecord(), {{"名称", "a一二三四"}});
+  EXPECT_EQ(tables().readField(1).toText(), QStringLiteral("a一二三"));
+}
+
+TEST_F(TableEngineTest, AppendModifyAndReplace) {
+  filledTable({{"甲", 1}});
+  // Missing values are empty; extra ones are ignored.
+  ASSERT_TRUE(tables().appendRecord({"乙"}));
+  EXPECT_EQ(tables().recordNumber(), 2);
+  EXPECT_EQ(tables().readField(2).kind(), Value::Kind::Integer);
+  EXPECT_EQ(tables().readField(2).toInteger(), 0);
+  EXPECT_FALSE(tables().readField(3).toBool());
+  ASSERT_TRUE(tables().appendRecord({"丙", 3, true, "多余"}));
+  ASSERT_TRUE(tables().appendBlankRecord());
+  EXPECT_EQ(tables().recordNumber(), 4);
+  EXPECT_EQ(tables().readField(1).toText(), QString());
+
+  // Omitted fields keep their values.
+  tables().goToRecord(3);
+  ASSERT_TRUE(tables().modifyRecord({std::nullopt, Value(30)}));
+  EXPECT_EQ(tables().readField(1).toText(), QStringLiteral("丙"));
+  EXPECT_EQ(tables().readField(2).toInteger(), 30);
+  EXPECT_TRUE(tables().readField(3).toBool());
+
+  // 次数 + 1 on the records that meet the condition, fixed values beside it.
+  tables().goToRecord(2);
+  EXPECT_EQ(tables().replaceMatching(numberAtLeast("数量", 1),
+                                     {{"数量", addToNumber("数量", 1)}, {"标记", true}}),
+            2);
+  EXPECT_EQ(tables().recordNumber(), 2);  // the cursor stays
+  std::vector<std::pair<int, bool>> got;
+  for (tables().goFirstRecord(); !tables().isPastLast(); tables().skipRecords())
+    got.emplace_back(tables().readField(2).toInteger(), tables().readField(3).toBool());
+  EXPECT_EQ(got, (std::vector<std::pair<int, bool>>{{2, true}, {0, false}, {31, true}, {0, false}}));
+
+  // A field named twice takes its last value; an unknown field changes nothing.
+  EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"数量", 5}, {"数量", 6}}), 4);
+  EXPECT_EQ(tables().countMatching(numberEquals("数量", 6)), 4);
+  EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"数量", 7}, {"无此字段", 1}}), -1);
+  EXPECT_EQ(tables().countMatching(numberEquals("数量", 6)), 4);
+}
+
+TEST_F(TableEngineTest, ValueRoutinesSeeEachRecordAsItWas) {
+  filledTable({{"甲", 1}, {"乙", 2}, {"丙", 3}});
+  // The name takes the old number, the number the old name's length plus 10.
+  ASSERT_EQ(tables().replaceMatching(anyRecord(),
+                                     {{"名称", ValueRoutine([](const Record& r) { return r.field(2); })},
+                                      {"数量", ValueRoutine([](const Record& r) {
+                                         return Value(static_cast<int>(r.field(QStringLiteral("名称")).toText().size()) + 10);
+                                       })}}),
+            3);
+  EXPECT_EQ(names(), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(tables().countMatching(numberEquals("数量", 11)), 3);
+}
+
+TEST_F(TableEngineTest, RoutinesSeeTheCandidateAsTheCurrentRecord) {
+  filledTable({{"甲", 1}, {"乙", 2}, {"丙", 3}});
+  tables().goFirstRecord();
+  std::vector<int> seen;
+  EXPECT_EQ(tables().countMatching([&](const Record& r) {
+    seen.push_back(tables().recordNumber());
+    return tables().readField(2) == r.field(2);
+  }),
+            3);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(tables().recordNumber(), 1);
+}
+
+TEST_F(TableEngineTest, DeleteMarksThenPurgeRenumbers) {
+  filledTable({{"一", 1}, {"二", 2}, {"三", 3}, {"四", 4}, {"五", 5}});
+  tables().goToRecord(2);
+  ASSERT_TRUE(tables().deleteRecords());
+  EXPECT_TRUE(tables().isDeleted());
+  EXPECT_EQ(tables().deleteRecords(numberAtLeast("数量", 4)), 2);
+  // Marked records stay visible until purged.
+  EXPECT_EQ(tables().recordCount(), 5);
+  EXPECT_EQ(tables().countMatching(anyRecord()), 5);
+  tables().goToRecord(3);
+  EXPECT_FALSE(tables().isDeleted());
+
+  EXPECT_EQ(tables().purgeDeleted(), 3);
+  EXPECT_EQ(tables().recordCount(), 2);
+  EXPECT_EQ(tables().recordNumber(), 1);
+  EXPECT_EQ(names(), (QStringList{"一", "三"}));
+  EXPECT_TRUE(tables().goToRecord(2));
+  EXPECT_EQ(tables().readField(2).toInteger(), 3);
+  EXPECT_FALSE(tables().isDeleted());
+  EXPECT_EQ(tables().purgeDeleted(), 0);
+
+  // New records come after the kept ones.
+  tables().appendRecord({"六", 6});
+  EXPECT_EQ(names(), (QStringList{"一", "三", "六"}));
+}
+
+TEST_F(TableEngineTest, PurgeAndAppendOrderSurviveReopening) {
+  const QString path = filledTable({{"一", 1}, {"二", 2}, {"三", 3}});
+  tables().goToRecord(3);
+  tables().deleteRecords();
+  tables().purgeDeleted();
+  tables().appendRecord({"四", 4});
+  tables().closeAllTables();
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(names(), (QStringList{"一", "二", "四"}));
+}
+
+TEST_F(TableEngineTest, RemoveAllEmptiesTheTable) {
+  const QString path = filledTable({{"一", 1}, {"二", 2}});
+  ASSERT_TRUE(tables().removeAllRecords());
+  EXPECT_EQ(tables().recordCount(), 0);
+  EXPECT_TRUE(tables().isPastLast());
+  tables().appendRecord({"三", 3});
+  tables().closeAllTables();
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(names(), (QStringList{"三"}));
+}
+
+TEST_F(TableEngineTest, TwoNamesOnOneFileShareRecordsWithTheirOwnCursors) {
+  const QString path = filledTable({{"一", 1}, {"二", 2}, {"三", 3}});
+  ASSERT_TRUE(tables().openTable(path, QStringLiteral("数据源")));
+  ASSERT_TRUE(tables().openTable(path, QStringLiteral("当前库")));
+  tables().goToRecord(3);
+
+  ASSERT_TRUE(tables().selectTable(QStringLiteral("数据源")));
+  EXPECT_EQ(tables().recordNumber(), 1);  // its own cursor
+  tables().goToRecord(2);
+  ASSERT_TRUE(tables().writeField(1, "改"));
+  ASSERT_TRUE(tables().appendRecord({"四", 4}));
+
+  ASSERT_TRUE(tables().selectTable(QStringLiteral("当前库")));
+  EXPECT_EQ(tables().recordNumber(), 3);
+  EXPECT_EQ(tables().recordCount(), 4);
+  EXPECT_EQ(names(), (QStringList{"一", "改", "三", "四"}));
+
+  // A purge through one name renumbers under the other, which stays on its record.
+  tables().goToRecord(1);
+  tables().deleteRecords();
+  tables().goToRecord(3);
+  ASSERT_TRUE(tables().selectTable(QStringLiteral("数据源")));
+  EXPECT_EQ(tables().purgeDeleted(), 1);
+  ASSERT_TRUE(tables().selectTable(QStringLiteral("当前库")));
+  EXPECT_EQ(tables().recordNumber(), 2);
+  EXPECT_EQ(tables().readField(1).toText(), QStringLiteral("三"));
+
+  // Closing one name keeps the other working.
+  ASSERT_TRUE(tables().closeTable(QStringLiteral("数据源")));
+  ASSERT_TRUE(tables().closeTable(path));
+  EXPECT_EQ(tables().recordCount(), 3);
+  ASSERT_TRUE(tables().removeAllRecords());
+  tables().closeAllTables();
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(tables().recordCount(), 0);
+}
+
+TEST_F(TableEngineTest, WithoutACurrentTableEverythingFailsAsValues) {
+  EXPECT_FALSE(tables().hasCurrentTable());
+  EXPECT_EQ(tables().recordCount(), 0);
+  EXPECT_EQ(tables().fieldCount(), 0);
+  EXPECT_EQ(tables().fieldName(1), QString());
+  EXPECT_EQ(tables().fieldNumber(QStringLiteral("a")), 0);
+  EXPECT_TRUE(tables().fields().empty());
+  EXPECT_TRUE(tables().readField(1).isNull());
+  EXPECT_TRUE(tables().readField(QStringLiteral("a")).isNull());
+  EXPECT_FALSE(tables().writeField(1, 1));
+  tables().goFirstRecord();
+  tables().skipRecords();
+  EXPECT_FALSE(tables().goToRecord(1));
+  EXPECT_EQ(tables().recordNumber(), 0);
+  EXPECT_TRUE(tables().isPastLast());
+  EXPECT_FALSE(tables().findNextMatching(anyRecord()));
+  EXPECT_EQ(tables().countMatching(anyRecord()), 0);
+  EXPECT_FALSE(tables().appendRecord({1}));
+  EXPECT_FALSE(tables().appendBlankRecord());
+  EXPECT_FALSE(tables().modifyRecord({Value(1)}));
+  EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"a", 1}}), -1);
+  EXPECT_FALSE(tables().deleteRecords());
+  EXPECT_EQ(tables().deleteRecords(anyRecord()), -1);
+  EXPECT_FALSE(tables().isDeleted());
+  EXPECT_EQ(tables().purgeDeleted(), -1);
+  EXPECT_FALSE(tables().removeAllRecords());
+  tables().closeTable();
+  EXPECT_FALSE(tables().closeTable(QStringLiteral("a")));
+}
+
+// A replace that fails part-way (here the file refuses the 2nd update)
+// leaves the table as it was, in memory and on disk.
+TEST_F(TableEngineTest, AFailedReplaceChangesNothing) {
+  const QString path = filledTable({{"一", 1}, {"二", 2}, {"三", 3}});
+  tables().closeAllTables();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((path + QStringLiteral(".edb")).toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE UPDATE ON edb_records WHEN OLD.id = 2 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"数量", addToNumber("数量", 100)}, {"名称", "新"}}), -1);
+  EXPECT_EQ(tables().deleteRecords(anyRecord()), -1);
+  auto check = [] {
+    EXPECT_EQ(names(), (QStringList{"一", "二", "三"}));
+    EXPECT_EQ(tables().countMatching(numberAtMost("数量", 3)), 3);
+    EXPECT_EQ(tables().countMatching([](const Record&) { return tables().isDeleted(); }), 0);
+  };
+  check();
+  tables().closeAllTables();
+  ASSERT_TRUE(tables().openTable(path));
+  check();
+  // Records the trigger lets through can still be changed.
+  EXPECT_EQ(tables().replaceMatching(textEquals("名称", "三"), {{"数量", 30}}), 1);
+}
+
+TEST(Conditions, CompareAsTheProgramDoes) {
+  struct Row : Record {
+    std::vector<Value> values;
+    QStringList names;
+    int fieldCount() const override { return static_cast<int>(values.size()); }
+    const Value& field(int n) const override {
+      static const Value none;
+      return n >= 1 && n <= fieldCount() ? values[n - 1] : none;
+    }
+    const Value& field(const QString& name) const override { return field(names.indexOf(name) + 1); }
+  };
+  Row row;
+  row.names = {"文", "数", "空"};
+  row.values = {Value("第一章 集合"), Value(2.0000000001), Value("")};
+  struct Case {
+    const char* what;
+    ConditionRoutine routine;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {"text equal", textEquals("文", "第一章 集合"), true},
+      {"text equal is exact", textEquals("文", "第一章"), false},
+      {"empty equals empty", textEquals("空", ""), true},
+      {"missing field is empty", textEquals("无", ""), true},
+      {"contains in the middle", textContains("文", "章 集"), true},
+      {"contains nothing else", textContains("文", "函数"), false},
+      {"number within tolerance", numberEquals("数", 2), true},
+      {"number outside tolerance", numberEquals("数", 2.000001), false},
+      {"at least within tolerance", numberAtLeast("数", 2.00000005), true},
+      {"at least", numberAtLeast("数", 2.001), false},
+      {"at most within tolerance", numberAtMost("数", 1.99999995), true},
+      {"at most", numberAtMost("数", 1.99), false},
+      {"text as number", numberEquals("文", 0), true},
+      {"all of", allOf({textContains("文", "集合"), numberAtLeast("数", 1)}), true},
+      {"all of, one false", allOf({textContains("文", "集合"), numberAtLeast("数", 3)}), false},
+      {"all of nothing", allOf({}), true},
+      {"any record", anyRecord(), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.routine(row), c.expected) << c.what;
+  EXPECT_EQ(addToNumber("数", 1)(row).toNumber(), 3.0000000001);
+  EXPECT_EQ(addToNumber("无", 1)(row), Value(1));
+}
+
+// A routine used on two tables looks its field up in each.
+TEST_F(TableEngineTest, ARoutineServesTablesOfDifferentLayouts) {
+  const QString dir = folder_.makeFolder(QStringLiteral("l"));
+  ASSERT_TRUE(TableEngine::createTable(dir + QStringLiteral("/a"), {{"x", kInteger, 0}, {"名称", kText, 4}}));
+  ASSERT_TRUE(TableEngine::createTable(dir + QStringLiteral("/b"), {{"名称", kText, 4}}));
+  const ConditionRoutine named = textEquals("名称", "甲");
+  ASSERT_TRUE(tables().openTable(dir + QStringLiteral("/a")));
+  tables().appendRecord({1, "甲"});
+  tables().appendRecord({2, "乙"});
+  ASSERT_TRUE(tables().openTable(dir + QStringLiteral("/b")));
+  tables().appendRecord({"乙"});
+  tables().appendRecord({"甲"});
+  tables().appendRecord({"甲"});
+  EXPECT_EQ(tables().countMatching(named), 2);
+  ASSERT_TRUE(tables().selectTable(dir + QStringLiteral("/a")));
+  EXPECT_EQ(tables().countMatching(named), 1);
+}
+
+}  // namespace
