@@ -118,6 +118,7 @@ TEST_F(EntryWindow, OpensBesideWriterWithEveryControlInPlace) {
   EXPECT_EQ(itemTexts(combo("多知识点组合框")),
             QStringList({QStringLiteral("解方程"), QStringLiteral("列方程"), QStringLiteral("消元法")}));
 
+  window_->show();
   window_->close();
   EXPECT_TRUE(main_.isVisible()) << "closing shows the main window again";
 }
