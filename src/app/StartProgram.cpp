@@ -2,10 +2,33 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
+#include "app/MainWindow.h"
+#include "app/ProgramEnd.h"
+#include "app/QtTranslations.h"
+#include "app/RunState.h"
+
 namespace quorlin {
 
 int startProgram(int argc, char** argv) {
   QApplication app(argc, argv);
+
+  app::installQtTranslations();
+
+  // The state exists before the exit routine is registered, so that it is
+  // destroyed only after the routine has run.
+  runState();
+  std::atexit(releaseRunState);
+
+  // The main window's closing ends the loop, whatever modeless windows are
+  // still open; the login closing before the main window shows must not.
+  app.setQuitOnLastWindowClosed(false);
+  app::MainWindow mainWindow;
+  QObject::connect(&mainWindow, &app::MainWindow::closed, &app, &QCoreApplication::quit);
+  if (!mainWindow.initMainWindow()) return app::requestedExitCode().value_or(0);
+  mainWindow.show();
+  app.exec();
   return 0;
 }
 
