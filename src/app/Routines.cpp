@@ -1,27 +1,21 @@
 #include "app/Routines.h"
 
-#include <QApplication>
-
+#include "app/MainWindow.h"
 #include "bank/BankActions.h"
 #include "bank/BankSettingsWindow.h"
 #include "bank/NewBankDialog.h"
 
 namespace quorlin::app {
 
-// The bank routines parent their boxes and dialogs on the active window,
-// which is MainWindow while it runs them.
-void showNewBankDialog(MainWindow&) { bank::showNewBankDialog(QApplication::activeWindow()); }
-void openBank(MainWindow&) {
-  // MainWindow refreshes its bank label when it becomes active again.
-  bank::runOpenBank(QApplication::activeWindow());
+void showNewBankDialog(MainWindow& main) { bank::showNewBankDialog(&main); }
+void openBank(MainWindow& main) {
+  if (bank::runOpenBank(&main)) main.refreshBankLabel();
 }
-void showBankSettings(MainWindow&) { bank::showBankSettings(QApplication::activeWindow()); }
-void deleteInvalidQuestions(MainWindow&) {
-  bank::runDeleteInvalidQuestions(QApplication::activeWindow());
-}
+void showBankSettings(MainWindow& main) { bank::showBankSettings(&main); }
+void deleteInvalidQuestions(MainWindow& main) { bank::runDeleteInvalidQuestions(&main); }
 void showQuestionEntry(MainWindow&) {}
-void importQuestions(MainWindow&) { bank::runImportQuestions(QApplication::activeWindow()); }
-void exportBank(MainWindow&) { bank::runExportBank(QApplication::activeWindow()); }
+void importQuestions(MainWindow& main) { bank::runImportQuestions(&main); }
+void exportBank(MainWindow& main) { bank::runExportBank(&main); }
 void showSmartWizard(MainWindow&) {}
 void showManualWorkbench(MainWindow&) {}
 void showUserManager(MainWindow&) {}
