@@ -4,6 +4,7 @@
 #include "bank/BankActions.h"
 #include "bank/BankSettingsWindow.h"
 #include "bank/NewBankDialog.h"
+#include "bank/QuestionEntryWindow.h"
 
 namespace quorlin::app {
 
@@ -13,7 +14,11 @@ void openBank(MainWindow& main) {
 }
 void showBankSettings(MainWindow& main) { bank::showBankSettings(&main); }
 void deleteInvalidQuestions(MainWindow& main) { bank::runDeleteInvalidQuestions(&main); }
-void showQuestionEntry(MainWindow&) {}
+void showQuestionEntry(MainWindow& main) {
+  // Not a child of the main window: it stays up while the main window is hidden.
+  bank::QuestionEntryWindow window(&main);
+  window.exec();
+}
 void importQuestions(MainWindow& main) { bank::runImportQuestions(&main); }
 void exportBank(MainWindow& main) { bank::runExportBank(&main); }
 void showSmartWizard(MainWindow&) {}

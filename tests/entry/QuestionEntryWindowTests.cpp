@@ -13,8 +13,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 #include "EntryBank.h"
+#include "app/MainWindow.h"
+#include "app/Routines.h"
 #include "bank/DuplicateNotice.h"
 #include "bank/QuestionEntryWindow.h"
 #include "platform/ProgramFolder.h"
@@ -280,6 +284,25 @@ TEST_F(EntryWindow, WordButtonsAndSaveWithoutWriterSayWordIsNotOpen) {
 
   EXPECT_TRUE(testsupport::questionRecords(bank_.files).empty());
   EXPECT_EQ(ini::readValue(bank_.files.subjectConfig, kNumberSection, kNumberKey), QStringLiteral("0"));
+}
+
+TEST(QuestionEntryRoutine, HidesTheMainWindowWhileTheEntryWindowLives) {
+  testsupport::ProgramFolderFixture folder;
+  makeEntryBank(folder);
+  app::MainWindow main;
+  main.show();
+  bool mainHidden = false;
+  bool sawEntry = false;
+  QTimer::singleShot(0, [&] {
+    auto* entry = qobject_cast<QuestionEntryWindow*>(QApplication::activeModalWidget());
+    sawEntry = entry != nullptr;
+    mainHidden = !main.isVisible();
+    if (entry) entry->close();
+  });
+  app::showQuestionEntry(main);
+  EXPECT_TRUE(sawEntry);
+  EXPECT_TRUE(mainHidden);
+  EXPECT_TRUE(main.isVisible());
 }
 
 TEST(DuplicateNoticeWindow, ShowsCentredOnTopAndClosesItself) {
