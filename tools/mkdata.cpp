@@ -1,11 +1,14 @@
 // Writes the files the program ships with:
 //   mkdata ini <utf-8 source> <target>     the INI file in GBK
+//   mkdata temp-edb <target>               the empty draw table
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cstdio>
 
+#include "platform/table/TableEngine.h"
 #include "platform/text/Gbk.h"
 
 namespace {
@@ -21,12 +24,30 @@ int writeIni(const QString& source, const QString& target) {
   return out.commit() ? 0 : 1;
 }
 
+// Built beside the target and renamed over it, so a target that exists is
+// replaced whole.
+int writeDrawTable(const QString& target) {
+  using namespace quorlin::table;
+  const QString scratch = QFileInfo(target).absolutePath() + QStringLiteral("/.temp-edb-new.edb");
+  QFile::remove(scratch);
+  if (!TableEngine::createTable(scratch, {{QStringLiteral("选中"), kLogical, 0}, {QStringLiteral("题目"), kText, 20}}))
+    return 1;
+  QFile::remove(target + QStringLiteral("-wal"));
+  QFile::remove(target + QStringLiteral("-shm"));
+  if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData()) != 0) {
+    QFile::remove(scratch);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() == 4 && args[1] == QStringLiteral("ini")) return writeIni(args[2], args[3]);
-  std::fprintf(stderr, "usage: quorlin-mkdata ini <source> <target>\n");
+  if (args.size() == 3 && args[1] == QStringLiteral("temp-edb")) return writeDrawTable(args[2]);
+  std::fprintf(stderr, "usage: quorlin-mkdata ini <source> <target>\n       quorlin-mkdata temp-edb <target>\n");
   return 2;
 }

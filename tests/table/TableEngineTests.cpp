@@ -5,10 +5,11 @@
 
 #include <sqlite3.h>
 
+#include "bank/BankLayout.h"
+#include "platform/ProgramFolder.h"
 #include "platform/table/Conditions.h"
 #include "platform/table/TableEngine.h"
 #include "support/TestFolders.h"
-#include "table/TableTestSupport.h"
 
 using namespace quorlin;
 using namespace quorlin::table;
@@ -85,7 +86,7 @@ TEST_F(TableEngineTest, CreateRefusesUnusableFieldLists) {
 
 TEST_F(TableEngineTest, KeepsTheFieldListAndRecordsAcrossOpenings) {
   const QString path = folder_.makeFolder(QStringLiteral("bank")) + QStringLiteral("/数学");
-  ASSERT_TRUE(TableEngine::createTable(path, testsupport::questionFields()));
+  ASSERT_TRUE(TableEngine::createTable(path, bank::questionTableFields()));
   ASSERT_TRUE(tables().openTable(path));
   EXPECT_EQ(tables().recordCount(), 0);
   ASSERT_TRUE(tables().appendRecord({"代数", "第一章", "第一节", "集合", "1.doc", "选择题", "高一", 2, "张老师",
@@ -94,7 +95,7 @@ TEST_F(TableEngineTest, KeepsTheFieldListAndRecordsAcrossOpenings) {
   EXPECT_FALSE(tables().hasCurrentTable());
 
   ASSERT_TRUE(tables().openTable(path + QStringLiteral(".edb")));
-  const std::vector<FieldDef> expected = testsupport::questionFields();
+  const std::vector<FieldDef>& expected = bank::questionTableFields();
   ASSERT_EQ(tables().fieldCount(), 13);
   for (int i = 0; i < 13; ++i) {
     EXPECT_EQ(tables().fieldName(i + 1), expected[i].name);
@@ -112,6 +113,17 @@ TEST_F(TableEngineTest, KeepsTheFieldListAndRecordsAcrossOpenings) {
   EXPECT_EQ(tables().readField(8).toNumber(), 2.0);
   EXPECT_EQ(tables().readField(13).kind(), Value::Kind::Logical);
   EXPECT_TRUE(tables().readField(13).toBool());
+}
+
+TEST_F(TableEngineTest, TheShippedDrawTableIsEmptyWithItsTwoFields) {
+  ASSERT_TRUE(tables().openTable(programFile(kDrawTableName)));
+  EXPECT_EQ(tables().recordCount(), 0);
+  ASSERT_EQ(tables().fieldCount(), 2);
+  EXPECT_EQ(tables().fields()[0].name, QStringLiteral("选中"));
+  EXPECT_EQ(tables().fields()[0].type, kLogical);
+  EXPECT_EQ(tables().fields()[1].name, QStringLiteral("题目"));
+  EXPECT_EQ(tables().fields()[1].type, kText);
+  EXPECT_EQ(tables().fields()[1].width, 20);
 }
 
 TEST_F(TableEngineTest, AliasesSelectAndClose) {

@@ -45,7 +45,7 @@ struct Shared {
   int count = 0;
   std::vector<std::int64_t> ids;
   std::vector<char> deleted;
-  std::vector<Value> values;  // fields.size() per record
+  BigVector<Value> values;  // fields.size() per record
 
   int width() const { return static_cast<int>(fields.size()); }
   Value* row(int index) { return values.data() + static_cast<size_t>(index) * fields.size(); }

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QStringView>
 #include <QSet>
-#include <QTemporaryFile>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -107,6 +109,39 @@ bool writeSchema(sqlite3* db, const std::vector<FieldDef>& fields) {
   return execOn(db, ok ? "COMMIT" : "ROLLBACK") && ok;
 }
 
+// Most text fields repeat (course, chapter, type, level, who added it):
+// records share one copy of each repeated text, which makes loading a big
+// table much cheaper. A field whose texts turn out mostly different is left
+// alone after a first sample.
+class TextSharing {
+ public:
+  QString take(const QChar* text, qsizetype size) {
+    if (!active_) return QString(text, size);
+    ++tries_;
+    const auto found = seen_.constFind(QStringView(text, size));
+    if (found != seen_.cend()) {
+      ++hits_;
+      return *found;
+    }
+    QString copy(text, size);
+    if (tries_ == kSample && hits_ * 2 < tries_) {
+      active_ = false;
+      seen_.clear();
+    } else if (seen_.size() < kMaxTexts) {
+      seen_.insert(QStringView(copy), copy);  // the key looks into the kept copy
+    }
+    return copy;
+  }
+
+ private:
+  static constexpr int kSample = 1000;
+  static constexpr qsizetype kMaxTexts = 50000;
+  QHash<QStringView, QString> seen_;
+  int tries_ = 0;
+  int hits_ = 0;
+  bool active_ = true;
+};
+
 QString columnText(sqlite3_stmt* st, int column) {
   const void* p = sqlite3_column_text16(st, column);
   const int bytes = sqlite3_column_bytes16(st, column);
@@ -146,6 +181,36 @@ bool readLayout(sqlite3* db, std::vector<FieldDef>& fields) {
   return rc == SQLITE_DONE && n == expected.size();
 }
 
+// An empty file of a fresh name in the folder, with the permissions of any
+// new file (umask applies); removed again when this ends.
+class ScratchFile {
+ public:
+  explicit ScratchFile(const QString& folder) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100 && !made_; ++attempt) {
+      name_ = QFile::encodeName(folder + QStringLiteral("/.edb-new-%1-%2").arg(::getpid()).arg(++counter));
+      const int fd = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        ::close(fd);
+        made_ = true;
+      } else if (errno != EEXIST) {
+        break;
+      }
+    }
+  }
+  ~ScratchFile() {
+    if (made_) ::unlink(name_.constData());
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  bool made() const { return made_; }
+  const QByteArray& name() const { return name_; }
+
+ private:
+  QByteArray name_;
+  bool made_ = false;
+};
+
 }  // namespace
 
 Value fitToField(const FieldDef& field, const Value& value) {
@@ -170,10 +235,9 @@ bool TableFile::create(const QString& path, const std::vector<FieldDef>& fields)
   if (target.exists() || target.isSymLink() || !QFileInfo(target.absolutePath()).isDir()) return false;
   // Built beside the target and linked into place, so the name appears only
   // as a whole table and never replaces a file that turned up meanwhile.
-  QTemporaryFile scratch(target.absolutePath() + QStringLiteral("/.edb-new-XXXXXX"));
-  if (!scratch.open()) return false;
-  scratch.close();
-  const QByteArray scratchName = QFile::encodeName(scratch.fileName());
+  ScratchFile scratch(target.absolutePath());
+  if (!scratch.made()) return false;
+  const QByteArray& scratchName = scratch.name();
   sqlite3* db = nullptr;
   bool ok = sqlite3_open_v2(scratchName.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
             SQLITE_OK;
@@ -240,7 +304,7 @@ bool stepDone(sqlite3_stmt* st) {
 }
 }  // namespace
 
-bool TableFile::load(std::vector<std::int64_t>& ids, std::vector<char>& deleted, std::vector<Value>& values) {
+bool TableFile::load(std::vector<std::int64_t>& ids, std::vector<char>& deleted, BigVector<Value>& values) {
   const int count = static_cast<int>(fields_.size());
   QByteArray sql = "SELECT id, deleted";
   for (int i = 1; i <= count; ++i) sql += ", " + columnName(i);
@@ -253,13 +317,19 @@ bool TableFile::load(std::vector<std::int64_t>& ids, std::vector<char>& deleted,
   ids.reserve(storedCount_);
   deleted.reserve(storedCount_);
   values.reserve(static_cast<size_t>(storedCount_) * count);
+  std::vector<TextSharing> sharing(fields_.size());
   int rc;
   while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
     ids.push_back(sqlite3_column_int64(st.st, 0));
     deleted.push_back(sqlite3_column_int(st.st, 1) != 0 ? 1 : 0);
     for (int i = 0; i < count; ++i) {
       switch (fields_[i].type) {
-        case kText: values.emplace_back(columnText(st.st, i + 2)); break;
+        case kText: {
+          const auto* text = static_cast<const QChar*>(sqlite3_column_text16(st.st, i + 2));
+          const int bytes = sqlite3_column_bytes16(st.st, i + 2);
+          values.emplace_back(text && bytes > 0 ? sharing[i].take(text, bytes / 2) : QString());
+          break;
+        }
         case kLogical: values.emplace_back(sqlite3_column_int64(st.st, i + 2) != 0); break;
         default: values.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st.st, i + 2))); break;
       }

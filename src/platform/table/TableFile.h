@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/table/BigBuffer.h"
 #include "platform/table/TableEngine.h"
 
 struct sqlite3;
@@ -33,7 +34,7 @@ class TableFile {
 
   // The records in insertion order: their ids, deletion marks and values
   // (field count values per record, each already of its field's kind).
-  bool load(std::vector<std::int64_t>& ids, std::vector<char>& deleted, std::vector<Value>& values);
+  bool load(std::vector<std::int64_t>& ids, std::vector<char>& deleted, BigVector<Value>& values);
 
   // The id of the new record.
   std::optional<std::int64_t> insert(const Value* values);
