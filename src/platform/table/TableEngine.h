@@ -24,7 +24,7 @@ namespace quorlin::table {
 struct FieldDef {
   QString name;
   int type = kText;  // kText (10), kInteger (3) or kLogical (7)
-  int width = 0;     // GBK bytes, for text fields; ignored for the others
+  int width = 0;     // GBK bytes, for text fields (0: no limit); ignored for the others
 };
 
 // One record as condition and value routines see it. Fields count from 1.
@@ -67,7 +67,9 @@ class TableEngine {
   TableEngine& operator=(const TableEngine&) = delete;
 
   // Creates a new, empty table file. ".edb" is added when the path lacks it.
-  // False when something exists at the path already or it cannot be written.
+  // False when something exists at the path already or it cannot be written,
+  // and for a field list without fields, with an empty or repeated name or
+  // an unknown type.
   static bool createTable(const QString& path, const std::vector<FieldDef>& fields);
 
   // Opens a table and makes it current at record 1. ".edb" is added when the
@@ -109,6 +111,7 @@ class TableEngine {
   // recordCount() + 1 and isPastLast() is true (also for an empty table).
   void goFirstRecord();
   void skipRecords(int count = 1);
+  // False, and the cursor stays, for a number outside 1…recordCount().
   bool goToRecord(int number);
   int recordNumber() const;
   bool isPastLast() const;
@@ -132,7 +135,8 @@ class TableEngine {
   int replaceMatching(const ConditionRoutine& condition,
                       const std::vector<FieldAssignment>& assignments);
 
-  // Marks the current record deleted.
+  // Marks the current record deleted. Marked records stay in the table,
+  // numbered, found and counted like the others, until purgeDeleted.
   bool deleteRecords();
   // Marks every record that meets the condition; the number marked, -1 on failure.
   int deleteRecords(const ConditionRoutine& condition);

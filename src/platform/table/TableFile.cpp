@@ -340,12 +340,14 @@ bool TableFile::load(std::vector<std::int64_t>& ids, std::vector<char>& deleted,
 
 std::optional<std::int64_t> TableFile::insert(const Value* values) {
   const int count = static_cast<int>(fields_.size());
-  QByteArray sql = "INSERT INTO edb_records(";
-  for (int i = 1; i <= count; ++i) sql += (i > 1 ? ", " : "") + columnName(i);
-  sql += ") VALUES(";
-  for (int i = 1; i <= count; ++i) sql += i > 1 ? ", ?" : "?";
-  sql += ")";
-  sqlite3_stmt* st = statement(sql);
+  if (insertSql_.isEmpty()) {
+    insertSql_ = "INSERT INTO edb_records(";
+    for (int i = 1; i <= count; ++i) insertSql_ += (i > 1 ? ", " : "") + columnName(i);
+    insertSql_ += ") VALUES(";
+    for (int i = 1; i <= count; ++i) insertSql_ += i > 1 ? ", ?" : "?";
+    insertSql_ += ")";
+  }
+  sqlite3_stmt* st = statement(insertSql_);
   if (!st) return std::nullopt;
   for (int i = 0; i < count; ++i)
     if (!bindValue(st, i + 1, values[i])) {

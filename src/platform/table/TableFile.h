@@ -58,6 +58,7 @@ class TableFile {
   std::vector<FieldDef> fields_;
   int storedCount_ = 0;
   std::vector<std::pair<QByteArray, sqlite3_stmt*>> statements_;
+  QByteArray insertSql_;
 };
 
 // The value as its field keeps it: text cut to the width, numbers whole,
