@@ -360,6 +360,7 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
     h->cursor = i + 1;
     view.setRow(i);
     if (!condition(view)) continue;
+    if (rows.empty()) fitted.reserve(static_cast<size_t>(count - i) * numbers.size());
     rows.push_back(i);
     for (size_t k = 0; k < numbers.size(); ++k) {
       const FieldAssignment& a = *chosen[k];
