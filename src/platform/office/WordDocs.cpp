@@ -1,31 +1,166 @@
 #include "platform/office/WordDocs.h"
 
+#include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/text/ControlCharacter.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+
+#include "platform/office/OfficeDocument.h"
 #include "platform/office/WordApp.h"
 
 namespace quorlin::office {
 
-class OfficeDocument {};
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
 
-struct WordDocs::State {};
+struct WordDocs::State {
+  std::shared_ptr<OfficeConnection> office;
+  std::shared_ptr<OfficeDocument> active;
+};
+
+namespace {
+
+WordDocs::State& stateOf(WordDocs& docs) { return docs.state(); }
+
+bool officeUsable(const WordDocs::State& s) { return s.office && s.office->alive(); }
+
+// The active document: ours while it is open, else whatever text document the
+// teacher has in front in that office.
+std::shared_ptr<OfficeDocument> activeDocument(WordDocs::State& s) {
+  if (!officeUsable(s)) return nullptr;
+  if (s.active && s.active->alive()) return s.active;
+  s.active.reset();
+  try {
+    CallWatch watch(*s.office);
+    Reference<css::text::XTextDocument> current(s.office->desktop()->getCurrentComponent(), UNO_QUERY);
+    Reference<css::frame::XModel> model(current, UNO_QUERY);
+    if (model.is()) s.active = std::make_shared<OfficeDocument>(s.office, model);
+  } catch (...) {
+  }
+  return s.active;
+}
+
+}  // namespace
 
 WordDocument::WordDocument(std::shared_ptr<OfficeDocument> document, QObject* parent)
     : QObject(parent), document_(std::move(document)) {}
+
 WordDocument::~WordDocument() = default;
-QString WordDocument::attachedTemplate() const { return QString(); }
-bool WordDocument::setAttachedTemplate(const QString&) { return false; }
-QString WordDocument::path() const { return QString(); }
+
+QString WordDocument::attachedTemplate() const {
+  if (!document_ || !document_->alive()) return QString();
+  try {
+    CallWatch watch(*document_->connection);
+    Reference<css::document::XDocumentPropertiesSupplier> props(document_->model, UNO_QUERY_THROW);
+    return fromFileUrl(props->getDocumentProperties()->getTemplateURL());
+  } catch (...) {
+    return QString();
+  }
+}
+
+bool WordDocument::setAttachedTemplate(const QString& templatePath) {
+  if (!document_ || !document_->alive()) return false;
+  return attachTemplate(*document_, templatePath, false);
+}
+
+QString WordDocument::path() const {
+  if (!document_ || !document_->alive()) return QString();
+  try {
+    CallWatch watch(*document_->connection);
+    return fromFileUrl(document_->model->getURL());
+  } catch (...) {
+    return QString();
+  }
+}
 
 WordDocs::WordDocs(QObject* parent) : QObject(parent), state_(std::make_unique<State>()) {}
+
 WordDocs::~WordDocs() = default;
 
-bool wordBindDocuments(WordDocs&, WordApp&, bool) { return false; }
-bool wordOpenDocument(WordDocs&, const QString&) { return false; }
-std::unique_ptr<WordDocument> wordActiveDocument(WordDocs&) { return nullptr; }
-bool wordRunMacro(WordDocs&, const QString&) { return false; }
-void wordTypeText(WordDocs&, int, const QString&) {}
-void wordCloseDocuments(WordDocs&) {}
-void wordReleaseDocuments(WordDocs&) {}
-void wordDocumentsAfterSelect(WordDocs&) {}
+bool wordBindDocuments(WordDocs& docs, WordApp& app, bool newDocument) {
+  WordDocs::State& s = stateOf(docs);
+  s.active.reset();
+  s.office.reset();
+  if (!wordStarted(app)) return false;
+  // The component keeps its office while the application lets go of it.
+  s.office = app.connection()->shared_from_this();
+  if (!newDocument) return true;
+  auto model = loadDocument(*s.office, QStringLiteral("private:factory/swriter"), !s.office->visible());
+  if (!model.is()) return false;
+  s.active = std::make_shared<OfficeDocument>(s.office, model);
+  return true;
+}
+
+bool wordOpenDocument(WordDocs& docs, const QString& path) {
+  WordDocs::State& s = stateOf(docs);
+  if (!officeUsable(s) || path.isEmpty()) return false;
+  auto model = loadDocument(*s.office, path, !s.office->visible());
+  if (!model.is()) return false;
+  s.active = std::make_shared<OfficeDocument>(s.office, model);
+  return true;
+}
+
+std::unique_ptr<WordDocument> wordActiveDocument(WordDocs& docs) {
+  auto doc = activeDocument(stateOf(docs));
+  if (!doc) return nullptr;
+  return std::make_unique<WordDocument>(doc);
+}
+
+bool wordRunMacro(WordDocs& docs, const QString& name) {
+  auto doc = activeDocument(stateOf(docs));
+  if (!doc) return false;
+  return runMacro(*doc, name);
+}
+
+void wordTypeText(WordDocs& docs, int mode, const QString& text) {
+  auto doc = activeDocument(stateOf(docs));
+  if (!doc) return;
+  try {
+    CallWatch watch(*doc->connection);
+    Reference<css::text::XTextViewCursorSupplier> supplier(doc->model->getCurrentController(), UNO_QUERY_THROW);
+    Reference<css::text::XTextRange> cursor(supplier->getViewCursor(), UNO_QUERY_THROW);
+    Reference<css::text::XText> where = cursor->getText();
+    if (mode == 1)
+      where->insertControlCharacter(cursor, css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+    else
+      where->insertString(cursor, toOUString(text), false);
+  } catch (...) {
+  }
+}
+
+void wordCloseDocuments(WordDocs& docs) {
+  WordDocs::State& s = stateOf(docs);
+  auto doc = activeDocument(s);
+  s.active.reset();
+  if (!doc) return;
+  CallWatch watch(*doc->connection);
+  closeDocument(doc->model);
+}
+
+void wordReleaseDocuments(WordDocs& docs) {
+  WordDocs::State& s = stateOf(docs);
+  s.active.reset();
+  s.office.reset();
+}
+
+void wordDocumentsAfterSelect(WordDocs& docs) {
+  WordDocs::State& s = stateOf(docs);
+  if (!officeUsable(s) || s.office->headless() || !s.active) return;
+  try {
+    CallWatch watch(*s.office);
+    Reference<css::frame::XFrame> frame = s.active->model->getCurrentController()->getFrame();
+    Reference<css::awt::XTopWindow> top(frame->getContainerWindow(), UNO_QUERY);
+    if (top.is()) top->toFront();
+  } catch (...) {
+  }
+}
+
 void wordDocumentsBeforeSave(WordDocs&) {}
 
 }  // namespace quorlin::office

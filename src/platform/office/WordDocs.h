@@ -30,6 +30,9 @@ class WordDocument : public QObject {
   // The document's location as a file path; empty for a new document.
   QString path() const;
 
+  // The layer's own handle (opaque outside it).
+  const std::shared_ptr<OfficeDocument>& document() const { return document_; }
+
  private:
   std::shared_ptr<OfficeDocument> document_;
 };
@@ -42,9 +45,10 @@ class WordDocs : public QObject {
   WordDocs(const WordDocs&) = delete;
   WordDocs& operator=(const WordDocs&) = delete;
 
+  struct State;  // defined by the layer
+  State& state() { return *state_; }
+
  private:
-  friend class WordDocsAccess;
-  struct State;
   std::unique_ptr<State> state_;
 };
 

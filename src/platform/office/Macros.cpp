@@ -1,0 +1,485 @@
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/datatransfer/XTransferableSupplier.hpp>
+#include <com/sun/star/document/XDocumentInsertable.hpp>
+#include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/style/XStyleLoader.hpp>
+#include <com/sun/star/text/ControlCharacter.hpp>
+#include <com/sun/star/text/XParagraphCursor.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextRangeCompare.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextViewCursor.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <map>
+#include <mutex>
+#include <QDateTime>
+#include <vector>
+
+#include "platform/ProgramFolder.h"
+#include "platform/office/OfficeDocument.h"
+#include "platform/office/QuestionBounds.h"
+#include "platform/text/Gbk.h"
+
+namespace quorlin::office {
+
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+using rtl::OUString;
+
+namespace {
+
+css::beans::PropertyValue prop(const char* name, const Any& value) {
+  css::beans::PropertyValue p;
+  p.Name = OUString::createFromAscii(name);
+  p.Value = value;
+  return p;
+}
+
+Sequence<css::beans::PropertyValue> props(const std::vector<css::beans::PropertyValue>& list) {
+  Sequence<css::beans::PropertyValue> seq(static_cast<sal_Int32>(list.size()));
+  for (size_t i = 0; i < list.size(); ++i) seq.getArray()[i] = list[i];
+  return seq;
+}
+
+// What "全部复制" took, for "粘贴": a document file of our own, process-wide
+// like a clipboard but never the desktop's.
+struct TransferStore {
+  std::mutex mutex;
+  std::unique_ptr<QTemporaryDir> dir;
+  QString file;
+  int serial = 0;
+};
+TransferStore& transfer() {
+  static TransferStore store;
+  return store;
+}
+
+// Top-level blocks of the body: paragraphs and tables, in order.
+struct Block {
+  Reference<css::text::XTextRange> range;  // paragraphs only
+  Reference<css::uno::XInterface> table;   // tables only
+  BlockKind kind = BlockKind::Other;
+};
+
+std::vector<Block> bodyBlocks(const Reference<css::text::XText>& body) {
+  std::vector<Block> blocks;
+  Reference<css::container::XEnumerationAccess> access(body, UNO_QUERY_THROW);
+  Reference<css::container::XEnumeration> en = access->createEnumeration();
+  while (en->hasMoreElements()) {
+    Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
+    Block b;
+    Reference<css::text::XTextTable> table(element, UNO_QUERY);
+    if (table.is()) {
+      b.table = Reference<css::uno::XInterface>(table, UNO_QUERY);
+    } else {
+      b.range.set(element, UNO_QUERY);
+      if (b.range.is()) b.kind = classifyParagraph(toQString(b.range->getString()));
+    }
+    blocks.push_back(b);
+  }
+  return blocks;
+}
+
+struct DocView {
+  Reference<css::text::XTextDocument> doc;
+  Reference<css::text::XText> body;
+  Reference<css::frame::XController> controller;
+  Reference<css::text::XTextViewCursor> cursor;
+};
+
+DocView viewOf(const Reference<css::frame::XModel>& model) {
+  DocView v;
+  v.doc.set(model, UNO_QUERY_THROW);
+  v.body = v.doc->getText();
+  v.controller = model->getCurrentController();
+  Reference<css::text::XTextViewCursorSupplier> supplier(v.controller, UNO_QUERY_THROW);
+  v.cursor = supplier->getViewCursor();
+  return v;
+}
+
+// The block that holds a position: a table by identity, a paragraph by
+// comparing starts (a binary search; each comparison is a remote call).
+int blockOf(const std::vector<Block>& blocks, const DocView& v, const Reference<css::text::XTextRange>& pos) {
+  Reference<css::beans::XPropertySet> cursorProps(v.cursor, UNO_QUERY);
+  if (cursorProps.is()) {
+    Reference<css::uno::XInterface> table(cursorProps->getPropertyValue("TextTable"), UNO_QUERY);
+    if (table.is()) {
+      for (size_t i = 0; i < blocks.size(); ++i)
+        if (blocks[i].table.is() && blocks[i].table == table) return static_cast<int>(i);
+      return -1;  // a table nested elsewhere
+    }
+  }
+  if (pos->getText() != v.body) return -1;  // a frame, a header, a footnote
+  Reference<css::text::XTextRangeCompare> cmp(v.body, UNO_QUERY_THROW);
+  std::vector<int> paragraphs;
+  for (size_t i = 0; i < blocks.size(); ++i)
+    if (blocks[i].range.is()) paragraphs.push_back(static_cast<int>(i));
+  // Last paragraph whose start is at or before pos.
+  int lo = 0, hi = static_cast<int>(paragraphs.size()) - 1, found = -1;
+  while (lo <= hi) {
+    const int mid = (lo + hi) / 2;
+    const sal_Int16 order = cmp->compareRegionStarts(blocks[paragraphs[mid]].range->getStart(), pos);
+    if (order >= 0) {
+      found = paragraphs[mid];
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return found;
+}
+
+bool selectSpan(const DocView& v, const std::vector<Block>& blocks, const BlockSpan& span) {
+  if (!blocks[span.first].range.is()) return false;
+  Reference<css::text::XTextCursor> sel = v.body->createTextCursorByRange(blocks[span.first].range->getStart());
+  const Block& last = blocks[span.last];
+  if (last.range.is()) {
+    sel->gotoRange(last.range->getEnd(), true);
+  } else if (span.last + 1 < static_cast<int>(blocks.size()) && blocks[span.last + 1].range.is()) {
+    sel->gotoRange(blocks[span.last + 1].range->getStart(), true);
+  } else {
+    sel->gotoEnd(true);
+  }
+  Reference<css::view::XSelectionSupplier> selection(v.controller, UNO_QUERY_THROW);
+  return selection->select(Any(Reference<css::text::XTextRange>(sel, UNO_QUERY_THROW)));
+}
+
+bool selectCurrentQuestion(const Reference<css::frame::XModel>& model) {
+  DocView v = viewOf(model);
+  const auto blocks = bodyBlocks(v.body);
+  const int at = blockOf(blocks, v, v.cursor->getStart());
+  std::vector<BlockKind> kinds;
+  for (const auto& b : blocks) kinds.push_back(b.kind);
+  const auto span = questionAt(kinds, at);
+  return span && selectSpan(v, blocks, *span);
+}
+
+bool selectNextQuestion(const Reference<css::frame::XModel>& model) {
+  DocView v = viewOf(model);
+  const auto blocks = bodyBlocks(v.body);
+  const int at = blockOf(blocks, v, v.cursor->getStart());
+  std::vector<BlockKind> kinds;
+  for (const auto& b : blocks) kinds.push_back(b.kind);
+  std::optional<BlockSpan> span;
+  if (at < 0 && !blocks.empty()) {
+    // Outside the body (or an empty one): the first question of the document.
+    for (size_t i = 0; i < kinds.size() && !span; ++i)
+      if (kinds[i] == BlockKind::QuestionStart) span = questionAt(kinds, static_cast<int>(i));
+  } else {
+    span = questionAfter(kinds, at);
+  }
+  return span && selectSpan(v, blocks, *span);
+}
+
+bool scrollToSelection(const Reference<css::frame::XModel>& model) {
+  DocView v = viewOf(model);
+  Reference<css::view::XSelectionSupplier> selection(v.controller, UNO_QUERY_THROW);
+  // Selecting again brings the selection into view.
+  return selection->select(selection->getSelection());
+}
+
+Reference<css::frame::XModel> newHiddenDocument(OfficeConnection& office) {
+  return loadDocument(office, QStringLiteral("private:factory/swriter"), true);
+}
+
+bool storeAs(const Reference<css::frame::XModel>& model, const QString& path, const char* filter) {
+  Reference<css::frame::XStorable> storable(model, UNO_QUERY_THROW);
+  storable->storeToURL(toFileUrl(path), props({prop("FilterName", Any(OUString::createFromAscii(filter))),
+                                               prop("Overwrite", Any(true))}));
+  return true;
+}
+
+bool writeGbkText(const QString& path, const QString& text) {
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  out.write(text::toGbk(text));
+  return out.commit();
+}
+
+// "保存": the selection (question entry) or, with none, the whole document
+// (workbench editing) to temp.doc as Word 97 and its text to temp.txt (GBK).
+bool saveQuestion(OfficeDocument& document) {
+  DocView v = viewOf(document.model);
+  const QString docPath = programFile(kScratchDocName);
+  const QString txtPath = programFile(kScratchTextName);
+  if (v.cursor->isCollapsed()) {
+    storeAs(document.model, docPath, "MS Word 97");
+    return writeGbkText(txtPath, toQString(v.body->getString()));
+  }
+  Reference<css::datatransfer::XTransferableSupplier> from(v.controller, UNO_QUERY_THROW);
+  Reference<css::datatransfer::XTransferable> taken = from->getTransferable();
+  if (!taken.is()) return false;
+  Reference<css::frame::XModel> part = newHiddenDocument(*document.connection);
+  if (!part.is()) return false;
+  bool ok = false;
+  try {
+    Reference<css::datatransfer::XTransferableSupplier> to(part->getCurrentController(), UNO_QUERY_THROW);
+    to->insertTransferable(taken);
+    storeAs(part, docPath, "MS Word 97");
+    Reference<css::text::XTextDocument> partText(part, UNO_QUERY_THROW);
+    ok = writeGbkText(txtPath, toQString(partText->getText()->getString()));
+  } catch (...) {
+    closeDocument(part);
+    throw;
+  }
+  closeDocument(part);
+  return ok;
+}
+
+// "全部复制": the whole active document, kept as a file of our own.
+bool copyWholeDocument(OfficeDocument& document) {
+  TransferStore& store = transfer();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  if (!store.dir) {
+    store.dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorlin-transfer-XXXXXX"));
+    if (!store.dir->isValid()) {
+      store.dir.reset();
+      return false;
+    }
+  }
+  const QString file = store.dir->filePath(QStringLiteral("transfer-%1.odt").arg(++store.serial));
+  storeAs(document.model, file, "writer8");
+  if (!store.file.isEmpty()) QFile::remove(store.file);
+  store.file = file;
+  return true;
+}
+
+// "粘贴": what "全部复制" took, at the insertion point, as its own paragraphs:
+// the insertion point ends at the start of the paragraph after it, as after
+// pasting a whole Word document with its last paragraph mark.
+bool pasteTaken(OfficeDocument& document) {
+  QString file;
+  {
+    TransferStore& store = transfer();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    file = store.file;
+  }
+  if (file.isEmpty() || !QFileInfo::exists(file)) return false;
+  DocView v = viewOf(document.model);
+  Reference<css::text::XText> text = v.cursor->getText();
+  Reference<css::text::XTextRange> at(text->createTextCursorByRange(v.cursor->getStart()), UNO_QUERY_THROW);
+  text->insertControlCharacter(at, css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+  // `at` now stands after the break: the paragraph that follows the paste.
+  Reference<css::text::XTextRange> after(text->createTextCursorByRange(at->getStart()), UNO_QUERY_THROW);
+  Reference<css::text::XParagraphCursor> before(text->createTextCursorByRange(at->getStart()), UNO_QUERY_THROW);
+  before->gotoPreviousParagraph(false);
+  before->gotoEndOfParagraph(false);
+  Reference<css::document::XDocumentInsertable> insert(before, UNO_QUERY_THROW);
+  insert->insertDocumentFromURL(toFileUrl(file), props({}));
+  v.cursor->gotoRange(after->getStart(), false);
+  return true;
+}
+
+OUString headingStyleName() { return toOUString(QStringLiteral("题型标题")); }
+
+// "美化": the template's styles and page over the paper; type headings in the
+// heading style; no page breaks carried in by pasted questions.
+bool beautify(OfficeDocument& document) {
+  const QString templ = programFile(kTemplateName);
+  if (!QFileInfo::exists(templ)) return false;
+  if (!attachTemplate(document, templ, true)) return false;
+  DocView v = viewOf(document.model);
+  Reference<css::style::XStyleFamiliesSupplier> families(document.model, UNO_QUERY_THROW);
+  Reference<css::container::XNameAccess> paraStyles(families->getStyleFamilies()->getByName("ParagraphStyles"),
+                                                    UNO_QUERY_THROW);
+  const OUString headingStyle = headingStyleName();
+  if (!paraStyles->hasByName(headingStyle)) return false;
+  const auto blocks = bodyBlocks(v.body);
+  bool first = true;
+  for (const Block& b : blocks) {
+    if (!b.range.is()) {
+      first = false;
+      continue;
+    }
+    Reference<css::beans::XPropertySet> p(b.range, UNO_QUERY);
+    if (!p.is()) continue;
+    if (b.kind == BlockKind::SectionHeading) p->setPropertyValue("ParaStyleName", Any(headingStyle));
+    if (first) {
+      p->setPropertyValue("PageDescName", Any(OUString("Standard")));
+    } else {
+      OUString pageDesc;
+      p->getPropertyValue("PageDescName") >>= pageDesc;
+      if (!pageDesc.isEmpty()) p->setPropertyValue("PageDescName", Any(OUString()));
+    }
+    first = false;
+  }
+  return true;
+}
+
+// A damaged word-processor file falls through detection to the plain-text
+// filter and would open as a page of noise: that is a file that did not open.
+bool textFilterOnDocument(const Reference<css::frame::XModel>& model, const QString& path) {
+  static const QStringList documentSuffixes{QStringLiteral("doc"), QStringLiteral("dot"), QStringLiteral("docx"),
+                                            QStringLiteral("dotx"), QStringLiteral("odt"), QStringLiteral("ott"),
+                                            QStringLiteral("fodt"), QStringLiteral("rtf"), QStringLiteral("wps")};
+  if (!documentSuffixes.contains(QFileInfo(path).suffix().toLower())) return false;
+  const auto args = model->getArgs();
+  for (sal_Int32 i = 0; i < args.getLength(); ++i) {
+    if (args[i].Name != "FilterName") continue;
+    OUString filter;
+    args[i].Value >>= filter;
+    return filter.startsWith("Text");
+  }
+  return false;
+}
+
+}  // namespace
+
+bool OfficeDocument::alive() const {
+  if (!connection || !connection->alive() || !model.is()) return false;
+  try {
+    CallWatch watch(*connection);
+    return model->getCurrentController().is();
+  } catch (...) {
+    return false;
+  }
+}
+
+Reference<css::frame::XModel> loadDocument(OfficeConnection& office, const QString& urlOrPath, bool hidden,
+                                           bool readOnly, bool asTemplate) {
+  const bool factory = urlOrPath.startsWith(QStringLiteral("private:"));
+  if (!factory && !QFileInfo(urlOrPath).isFile()) return {};
+  try {
+    CallWatch watch(office);
+    Reference<css::frame::XComponentLoader> loader(office.desktop(), UNO_QUERY_THROW);
+    std::vector<css::beans::PropertyValue> list{
+        prop("MacroExecutionMode", Any(sal_Int16(0))),  // never run a document's macros
+        prop("UpdateDocMode", Any(sal_Int16(0))),
+        prop("ReadOnly", Any(readOnly)),
+    };
+    if (hidden) list.push_back(prop("Hidden", Any(true)));
+    if (asTemplate) list.push_back(prop("AsTemplate", Any(true)));
+    const OUString url = factory ? toOUString(urlOrPath) : toFileUrl(urlOrPath);
+    Reference<css::lang::XComponent> component =
+        loader->loadComponentFromURL(url, "_blank", 0, props(list));
+    Reference<css::text::XTextDocument> text(component, UNO_QUERY);
+    Reference<css::frame::XModel> model(component, UNO_QUERY);
+    if (text.is() && model.is() && !factory && !asTemplate && textFilterOnDocument(model, urlOrPath)) {
+      closeDocument(model);
+      return {};
+    }
+    if (!text.is() || !model.is()) {
+      if (model.is()) closeDocument(model);
+      else if (component.is()) component->dispose();
+      return {};
+    }
+    return model;
+  } catch (...) {
+    return {};
+  }
+}
+
+void closeDocument(const Reference<css::frame::XModel>& model) {
+  if (!model.is()) return;
+  try {
+    Reference<css::util::XModifiable> mod(model, UNO_QUERY);
+    if (mod.is()) mod->setModified(false);
+    Reference<css::util::XCloseable> close(model, UNO_QUERY);
+    if (close.is()) close->close(true);
+    else model->dispose();
+  } catch (...) {
+  }
+}
+
+namespace {
+
+// Writer loads styles only from ODF files: the Word template is turned into
+// an ODF copy once per run (and again when the template file changes).
+QString odfCopyOf(OfficeConnection& office, const QString& templatePath) {
+  static std::mutex m;
+  static std::map<QString, QString> copies;
+  static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/quorlin-styles-XXXXXX"));
+  const QFileInfo info(templatePath);
+  const QString key = info.absoluteFilePath() + QLatin1Char('|') +
+                      QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') +
+                      QString::number(info.size());
+  std::lock_guard<std::mutex> lock(m);
+  auto it = copies.find(key);
+  if (it != copies.end() && QFileInfo::exists(it->second)) return it->second;
+  if (info.suffix().toLower() == QStringLiteral("ott") || info.suffix().toLower() == QStringLiteral("odt"))
+    return templatePath;
+  auto model = loadDocument(office, templatePath, true, true);
+  if (!model.is()) return QString();
+  const QString copy = dir.filePath(QStringLiteral("template-%1.ott").arg(copies.size() + 1));
+  bool ok = false;
+  try {
+    ok = storeAs(model, copy, "writer8_template");
+  } catch (...) {
+  }
+  closeDocument(model);
+  if (!ok) return QString();
+  copies[key] = copy;
+  return copy;
+}
+
+}  // namespace
+
+bool attachTemplate(OfficeDocument& document, const QString& templatePath, bool overwriteStyles) {
+  if (!QFileInfo(templatePath).isFile() || !document.alive()) return false;
+  try {
+    CallWatch watch(*document.connection);
+    const QString styles = odfCopyOf(*document.connection, templatePath);
+    if (styles.isEmpty()) return false;
+    Reference<css::style::XStyleFamiliesSupplier> families(document.model, UNO_QUERY_THROW);
+    Reference<css::style::XStyleLoader> loader(families->getStyleFamilies(), UNO_QUERY_THROW);
+    loader->loadStylesFromURL(toFileUrl(styles),
+                              props({prop("LoadTextStyles", Any(true)), prop("LoadPageStyles", Any(true)),
+                                     prop("LoadNumberingStyles", Any(true)),
+                                     prop("LoadFrameStyles", Any(true)),
+                                     prop("OverwriteStyles", Any(overwriteStyles))}));
+    Reference<css::document::XDocumentPropertiesSupplier> info(document.model, UNO_QUERY_THROW);
+    auto properties = info->getDocumentProperties();
+    properties->setTemplateURL(toFileUrl(templatePath));
+    properties->setTemplateName(toOUString(QFileInfo(templatePath).completeBaseName()));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool runMacro(OfficeDocument& document, const QString& name) {
+  if (!document.alive()) return false;
+  try {
+    CallWatch watch(*document.connection);
+    if (name == QStringLiteral("当前题")) return selectCurrentQuestion(document.model);
+    if (name == QStringLiteral("下一题")) return selectNextQuestion(document.model);
+    if (name == QStringLiteral("滚屏")) return scrollToSelection(document.model);
+    if (name == QStringLiteral("保存")) return saveQuestion(document);
+    if (name == QStringLiteral("全部复制")) return copyWholeDocument(document);
+    if (name == QStringLiteral("粘贴")) return pasteTaken(document);
+    if (name == QStringLiteral("美化")) return beautify(document);
+    return false;
+  } catch (const css::uno::Exception& e) {
+    qWarning("office: macro %s failed: %s", qPrintable(name), qPrintable(toQString(e.Message)));
+    return false;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace quorlin::office

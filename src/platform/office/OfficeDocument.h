@@ -1,0 +1,39 @@
+#pragma once
+// A document held by the office layer: its model and the office it lives in.
+// Internal (UNO types).
+#include <com/sun/star/frame/XModel.hpp>
+
+#include <memory>
+
+#include "platform/office/OfficeConnection.h"
+
+namespace quorlin::office {
+
+class OfficeDocument {
+ public:
+  OfficeDocument(std::shared_ptr<OfficeConnection> connection, css::uno::Reference<css::frame::XModel> model)
+      : connection(std::move(connection)), model(std::move(model)) {}
+  // Open in a live office (the teacher may have closed it).
+  bool alive() const;
+
+  std::shared_ptr<OfficeConnection> connection;
+  css::uno::Reference<css::frame::XModel> model;
+};
+
+// The seven template macros, run on a document of a live office.
+bool runMacro(OfficeDocument& document, const QString& name);
+
+// Loads the template's styles (keeping or overwriting those the document
+// has) and records it as the document's template.
+bool attachTemplate(OfficeDocument& document, const QString& templatePath, bool overwriteStyles);
+
+// Loads a file into the office: null for a missing, corrupt or non-text file.
+// Embedded macros never run.
+css::uno::Reference<css::frame::XModel> loadDocument(OfficeConnection& office, const QString& urlOrPath,
+                                                     bool hidden, bool readOnly = false,
+                                                     bool asTemplate = false);
+
+// Closes a document, dropping its changes.
+void closeDocument(const css::uno::Reference<css::frame::XModel>& model);
+
+}  // namespace quorlin::office

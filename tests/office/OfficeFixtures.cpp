@@ -1,0 +1,186 @@
+#include "OfficeFixtures.h"
+
+#include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/document/XEmbeddedObjectSupplier.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/graphic/GraphicProvider.hpp>
+#include <com/sun/star/graphic/XGraphic.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/text/ControlCharacter.hpp>
+#include <com/sun/star/text/TextContentAnchorType.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextEmbeddedObjectsSupplier.hpp>
+#include <com/sun/star/text/XTextGraphicObjectsSupplier.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "platform/office/OfficeDocument.h"
+
+namespace quorlin::testsupport {
+
+using namespace office;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+using rtl::OUString;
+
+namespace {
+
+struct Writer {
+  Reference<css::text::XTextDocument> doc;
+  Reference<css::text::XText> text;
+  Reference<css::text::XTextCursor> end;
+  Reference<css::lang::XMultiServiceFactory> factory;
+  Reference<css::uno::XComponentContext> ctx;
+
+  void para(const QString& s) {
+    text->insertString(Reference<css::text::XTextRange>(end, UNO_QUERY), toOUString(s), false);
+    text->insertControlCharacter(Reference<css::text::XTextRange>(end, UNO_QUERY),
+                                 css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+  }
+  void table(const QStringList& cells) {
+    Reference<css::text::XTextTable> t(factory->createInstance("com.sun.star.text.TextTable"), UNO_QUERY_THROW);
+    t->initialize(2, 2);
+    text->insertTextContent(Reference<css::text::XTextRange>(end, UNO_QUERY),
+                            Reference<css::text::XTextContent>(t, UNO_QUERY_THROW), false);
+    const char* names[] = {"A1", "B1", "A2", "B2"};
+    for (int i = 0; i < 4 && i < cells.size(); ++i) {
+      Reference<css::text::XText> cell(t->getCellByName(OUString::createFromAscii(names[i])), UNO_QUERY_THROW);
+      cell->setString(toOUString(cells[i]));
+    }
+  }
+  void picture() {
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("circles.png"));
+    QImage img(120, 60, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      p.setPen(QPen(Qt::black, 3));
+      p.drawEllipse(10, 10, 40, 40);
+      p.drawEllipse(70, 10, 40, 40);
+    }
+    img.save(png);
+    auto provider = css::graphic::GraphicProvider::create(ctx);
+    css::uno::Sequence<css::beans::PropertyValue> args(1);
+    args.getArray()[0].Name = "URL";
+    args.getArray()[0].Value <<= toFileUrl(png);
+    Reference<css::graphic::XGraphic> graphic = provider->queryGraphic(args);
+    Reference<css::beans::XPropertySet> shape(factory->createInstance("com.sun.star.text.TextGraphicObject"),
+                                              UNO_QUERY_THROW);
+    shape->setPropertyValue("Graphic", Any(graphic));
+    shape->setPropertyValue("AnchorType", Any(css::text::TextContentAnchorType_AS_CHARACTER));
+    shape->setPropertyValue("Size", Any(css::awt::Size(3000, 1500)));
+    text->insertTextContent(Reference<css::text::XTextRange>(end, UNO_QUERY),
+                            Reference<css::text::XTextContent>(shape, UNO_QUERY_THROW), false);
+    text->insertControlCharacter(Reference<css::text::XTextRange>(end, UNO_QUERY),
+                                 css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+  }
+  void formula(const char* source) {
+    Reference<css::beans::XPropertySet> obj(factory->createInstance("com.sun.star.text.TextEmbeddedObject"),
+                                            UNO_QUERY_THROW);
+    obj->setPropertyValue("CLSID", Any(OUString("078B7ABA-54FC-457F-8551-6147e776a997")));
+    obj->setPropertyValue("AnchorType", Any(css::text::TextContentAnchorType_AS_CHARACTER));
+    text->insertTextContent(Reference<css::text::XTextRange>(end, UNO_QUERY),
+                            Reference<css::text::XTextContent>(obj, UNO_QUERY_THROW), false);
+    Reference<css::document::XEmbeddedObjectSupplier> sup(obj, UNO_QUERY_THROW);
+    Reference<css::beans::XPropertySet> math(sup->getEmbeddedObject(), UNO_QUERY_THROW);
+    math->setPropertyValue("Formula", Any(OUString::createFromAscii(source)));
+    text->insertControlCharacter(Reference<css::text::XTextRange>(end, UNO_QUERY),
+                                 css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+  }
+};
+
+template <class Fill>
+bool writeDocument(OfficeConnection& office, const QString& path, Fill fill) {
+  auto model = loadDocument(office, QStringLiteral("private:factory/swriter"), true);
+  if (!model.is()) return false;
+  bool ok = false;
+  try {
+    Writer w;
+    w.doc.set(model, UNO_QUERY_THROW);
+    w.text = w.doc->getText();
+    w.end = w.text->createTextCursor();
+    w.end->gotoEnd(false);
+    w.factory.set(model, UNO_QUERY_THROW);
+    w.ctx = office.context();
+    fill(w);
+    // Drop the empty paragraph the last break left.
+    Reference<css::text::XTextCursor> tail = w.text->createTextCursor();
+    tail->gotoEnd(false);
+    tail->goLeft(1, true);
+    tail->setString(OUString());
+    Reference<css::frame::XStorable> storable(model, UNO_QUERY_THROW);
+    css::uno::Sequence<css::beans::PropertyValue> args(1);
+    args.getArray()[0].Name = "FilterName";
+    args.getArray()[0].Value <<= OUString("MS Word 97");
+    storable->storeToURL(toFileUrl(path), args);
+    ok = true;
+  } catch (const css::uno::Exception& e) {
+    qWarning("fixture: %s", qPrintable(toQString(e.Message)));
+  }
+  closeDocument(model);
+  return ok;
+}
+
+}  // namespace
+
+bool writeSourceDocument(OfficeConnection& office, const QString& path) {
+  return writeDocument(office, path, [](Writer& w) {
+    w.para(QStringLiteral("一、选择题"));
+    w.para(QStringLiteral("1. 下列哪个是质数？"));
+    w.para(QStringLiteral("A. 4  B. 6  C. 7  D. 9"));
+    w.para(QStringLiteral("2. 根据下表回答问题。"));
+    w.table({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("3"), QStringLiteral("4")});
+    w.para(QStringLiteral("表中甲的值是多少？"));
+    w.para(QStringLiteral("二、填空题"));
+    w.para(QStringLiteral("3．观察下图，填空。"));
+    w.picture();
+    w.para(QStringLiteral("图中有____个圆。"));
+    w.para(QStringLiteral("（4）计算："));
+    w.formula("a^2 + b^2 = c^2");
+    w.para(QStringLiteral("结果为____。"));
+  });
+}
+
+bool writeQuestionDocument(OfficeConnection& office, const QString& path, const QString& text) {
+  return writeDocument(office, path, [&](Writer& w) {
+    w.para(text);
+    w.table({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("1"), QStringLiteral("2")});
+    w.picture();
+  });
+}
+
+DocumentContent readDocument(OfficeConnection& office, const QString& path) {
+  DocumentContent c;
+  auto model = loadDocument(office, path, true, true);
+  if (!model.is()) return c;
+  try {
+    Reference<css::text::XTextDocument> doc(model, UNO_QUERY_THROW);
+    c.text = toQString(doc->getText()->getString());
+    Reference<css::text::XTextTablesSupplier> tables(model, UNO_QUERY_THROW);
+    c.tables = Reference<css::container::XIndexAccess>(tables->getTextTables(), UNO_QUERY_THROW)->getCount();
+    Reference<css::text::XTextGraphicObjectsSupplier> pics(model, UNO_QUERY_THROW);
+    c.pictures = Reference<css::container::XIndexAccess>(pics->getGraphicObjects(), UNO_QUERY_THROW)->getCount();
+    Reference<css::text::XTextEmbeddedObjectsSupplier> objs(model, UNO_QUERY_THROW);
+    c.formulas = Reference<css::container::XIndexAccess>(objs->getEmbeddedObjects(), UNO_QUERY_THROW)->getCount();
+    c.loaded = true;
+  } catch (...) {
+  }
+  closeDocument(model);
+  return c;
+}
+
+}  // namespace quorlin::testsupport

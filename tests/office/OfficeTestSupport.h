@@ -1,0 +1,33 @@
+#pragma once
+// Shared pieces of the office tests: one warm headless office per test
+// binary, cursor placement and reading back what a document shows.
+#include <QString>
+
+#include <memory>
+
+#include "platform/office/OfficeDocument.h"
+#include "platform/office/WordApp.h"
+#include "platform/office/WordDocs.h"
+
+namespace quorlin::testsupport {
+
+// Puts the insertion point at the start of top-level block `block` (a table:
+// its first cell), plus `offset` characters.
+bool placeCursor(office::OfficeDocument& doc, int block, int offset = 0);
+
+// The selected text, paragraphs joined with "\n" (tables left out).
+QString selectedText(office::OfficeDocument& doc);
+
+// Saves the document under a new name the way the teacher's "save as" does.
+bool saveAsByHand(office::OfficeDocument& doc, const QString& path);
+
+// The paragraph style of each top-level paragraph, in order.
+QStringList paragraphStyles(office::OfficeDocument& doc);
+
+// The whole text of the document, paragraphs joined with "\n".
+QString documentText(office::OfficeDocument& doc);
+
+// Whether a process with that id still exists (a zombie counts as gone).
+bool processExists(pid_t pid);
+
+}  // namespace quorlin::testsupport

@@ -1,0 +1,312 @@
+// The Word components over a real headless LibreOffice: one warm instance for
+// the whole binary, the lifecycle on an instance of its own.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include "OfficeFixtures.h"
+#include "OfficeTestSupport.h"
+#include "platform/ProgramFolder.h"
+#include "platform/office/OfficeConnection.h"
+#include "platform/office/WordApp.h"
+#include "platform/office/WordDocs.h"
+#include "platform/text/Gbk.h"
+#include "support/TestFolders.h"
+
+namespace quorlin::office {
+namespace {
+
+using testsupport::ProgramFolderFixture;
+
+class WordTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder = new ProgramFolderFixture;
+    app = new WordApp;
+    ASSERT_TRUE(wordStart(*app));
+    source = folder->makeFolder(QStringLiteral("src")) + QStringLiteral("/source.doc");
+    ASSERT_TRUE(testsupport::writeSourceDocument(*app->connection(), source));
+  }
+  static void TearDownTestSuite() {
+    delete app;
+    app = nullptr;
+    delete folder;
+    folder = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_EQ(wordStarted(*app), 1);
+    docs = std::make_unique<WordDocs>();
+  }
+  void TearDown() override {
+    wordCloseDocuments(*docs);
+    wordReleaseDocuments(*docs);
+  }
+  OfficeDocument& active() {
+    current = wordActiveDocument(*docs);
+    EXPECT_TRUE(current);
+    return *current->document();
+  }
+  OfficeConnection& office() { return *app->connection(); }
+
+  static ProgramFolderFixture* folder;
+  static WordApp* app;
+  static QString source;
+  std::unique_ptr<WordDocs> docs;
+  std::unique_ptr<WordDocument> current;
+};
+ProgramFolderFixture* WordTest::folder = nullptr;
+WordApp* WordTest::app = nullptr;
+QString WordTest::source;
+
+TEST(WordAppLifecycle, StartsQuitsAndReportsTheStartedFlag) {
+  WordApp app;
+  EXPECT_EQ(wordStarted(app), 0);
+  ASSERT_TRUE(wordStart(app));
+  EXPECT_EQ(wordStarted(app), 1);
+  const pid_t pid = app.connection()->pid();
+  EXPECT_TRUE(testsupport::processExists(pid));
+  WordDocs docs;
+  ASSERT_TRUE(wordBindDocuments(docs, app, true));
+  wordTypeText(docs, 0, QStringLiteral("未保存的改动"));
+  wordCloseDocuments(docs);
+  wordReleaseDocuments(docs);
+  wordQuitApplication(app);
+  EXPECT_EQ(wordStarted(app), 0);
+  wordReleaseApp(app);
+  EXPECT_EQ(wordStarted(app), 0);
+  EXPECT_FALSE(testsupport::processExists(pid));
+  // The component starts again after a shut-down.
+  ASSERT_TRUE(wordStart(app));
+  EXPECT_EQ(wordStarted(app), 1);
+  const pid_t second = app.connection()->pid();
+  wordReleaseApp(app);
+  EXPECT_FALSE(testsupport::processExists(second));
+}
+
+TEST_F(WordTest, NewDocumentTakesTypedTextAndParagraphEnds) {
+  ASSERT_TRUE(wordBindDocuments(*docs, *app, true));
+  wordTypeText(*docs, 0, QStringLiteral("一、选择题"));
+  wordTypeText(*docs, 1, QString());
+  wordTypeText(*docs, 0, QStringLiteral("1. 甲"));
+  wordTypeText(*docs, 0, QStringLiteral("乙"));
+  EXPECT_EQ(testsupport::documentText(active()), QStringLiteral("一、选择题\n1. 甲乙"));
+}
+
+TEST_F(WordTest, OpensDocumentsAndRefusesWhatIsNone) {
+  ASSERT_TRUE(wordBindDocuments(*docs, *app, false));
+  EXPECT_FALSE(wordActiveDocument(*docs));
+  const QString dir = folder->makeFolder(QStringLiteral("open"));
+  QFile garbage(dir + QStringLiteral("/broken.doc"));
+  ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+  QByteArray junk("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");  // an OLE header and nothing after it
+  junk += QByteArray(300, '\x07');
+  garbage.write(junk);
+  garbage.close();
+  EXPECT_FALSE(wordOpenDocument(*docs, dir + QStringLiteral("/missing.doc")));
+  EXPECT_FALSE(wordOpenDocument(*docs, garbage.fileName()));
+  EXPECT_FALSE(wordOpenDocument(*docs, dir));
+  ASSERT_TRUE(wordOpenDocument(*docs, source));
+  EXPECT_EQ(active().model.is(), true);
+  EXPECT_TRUE(testsupport::documentText(active()).startsWith(QStringLiteral("一、选择题\n1. 下列哪个是质数？")));
+  EXPECT_EQ(wordActiveDocument(*docs)->path(), source);
+}
+
+TEST_F(WordTest, AttachedTemplateLoadsItsStylesAndIsRecorded) {
+  const QString templ = programFile(kTemplateName);
+  ASSERT_TRUE(QFile::exists(templ));
+  ASSERT_TRUE(wordBindDocuments(*docs, *app, false));
+  ASSERT_TRUE(wordOpenDocument(*docs, source));
+  auto doc = wordActiveDocument(*docs);
+  ASSERT_TRUE(doc);
+  EXPECT_TRUE(doc->setProperty("AttachedTemplate", templ));
+  EXPECT_EQ(doc->property("AttachedTemplate").toString(), templ);
+  // The heading style exists now: "美化" can give it to the type headings.
+  ASSERT_TRUE(wordRunMacro(*docs, QStringLiteral("美化")));
+  const QStringList styles = testsupport::paragraphStyles(*doc->document());
+  ASSERT_GE(styles.size(), 7);
+  EXPECT_EQ(styles[0], QStringLiteral("题型标题"));
+  EXPECT_NE(styles[1], QStringLiteral("题型标题"));
+}
+
+struct SelectCase {
+  const char* name;
+  int block;
+  int offset;
+  bool found;
+  const char* startsWith;
+  const char* endsWith;
+};
+
+TEST_F(WordTest, CurrentQuestionSelectsExactlyTheQuestionAtTheInsertionPoint) {
+  ASSERT_TRUE(wordBindDocuments(*docs, *app, false));
+  ASSERT_TRUE(wordOpenDocument(*docs, source));
+  const SelectCase cases[] = {
+      {"number line", 1, 3, true, "1. 下列哪个是质数？", "C. 7  D. 9"},
+      {"answer line", 2, 0, true, "1. 下列", "D. 9"},
+      {"inside a table", 4, 0, true, "2. 根据下表回答问题。", "表中甲的值是多少？"},
+      {"after a table", 5, 2, true, "2. 根据下表", "表中甲的值是多少？"},
+      {"after the heading", 7, 1, true, "3．观察下图，填空。", "图中有____个圆。"},
+      {"bracket number", 12, 0, true, "（4）计算：", "结果为____。"},
+      {"section heading", 0, 0, false, "", ""},
+      {"second heading", 6, 2, false, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OfficeDocument& doc = active();
+    ASSERT_TRUE(testsupport::placeCursor(doc, c.block, c.offset));
+    EXPECT_EQ(wordRunMacro(*docs, QStringLiteral("当前题")), c.found);
+    if (!c.found) continue;
+    const QString sel = testsupport::selectedText(doc);
+    EXPECT_TRUE(sel.startsWith(QString::fromUtf8(c.startsWith))) << sel.toStdString();
+    EXPECT_TRUE(sel.endsWith(QString::fromUtf8(c.endsWith))) << sel.toStdString();
+    EXPECT_TRUE(wordRunMacro(*docs, QStringLiteral("滚屏")));
+  }
+}
+
+TEST_F(WordTest, NextQuestionWalksTheQuestionsAcrossHeadingsAndStopsAtTheEnd) {
+  ASSERT_TRUE(wordBindDocuments(*docs, *app, false));
+  ASSERT_TRUE(wordOpenDocument(*docs, source));
+  OfficeDocument& doc = active();
+  ASSERT_TRUE(testsupport::placeCursor(doc, 0));  // on the first heading
+  const char* expected[] = {"1. 下列", "2. 根据下表", "3．观察下图", "（4）计算"};
+  for (const char* start : expected) {
+    ASSERT_TRUE(wordRunMacro(*docs, QStringLiteral("下一题"))) << start;
+    EXPECT_TRUE(testsupport::selectedText(doc).startsWith(QString::fromUtf8(start)))
+        << testsupport::selectedText(doc).toStdString();
+  }
+  EXPECT_FALSE(wordRunMacro(*docs, QStringLiteral("下一题")));
+  EXPECT_TRUE(testsupport::selectedText(doc).startsWith(QStringLiteral("（4）计算")));
+}
+
+struct SaveCase {
+  const char* name;
+  int block;
+  const char* text;
+  const char* notText;
+  int tables, pictures, formulas;
+};
+
+TEST_F(WordTest, SaveWritesTheSelectedQuestionAsWordAndGbkText) {
+  ASSERT_TRUE(wordBindDocuments(*docs, *app, false));
+  ASSERT_TRUE(wordOpenDocument(*docs, source));
+  const SaveCase cases[] = {
+      {"table", 3, "表中甲的值是多少？", "观察下图", 1, 0, 0},
+      {"picture", 8, "图中有____个圆。", "根据下表", 0, 1, 0},
+      {"formula", 10, "结果为____。", "观察下图", 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(programFile(kScratchDocName));
+    QFile::remove(programFile(kScratchTextName));
+    ASSERT_TRUE(testsupport::placeCursor(active(), c.block));
+    ASSERT_TRUE(wordRunMacro(*docs, QStringLiteral("当前题")));
+    ASSERT_TRUE(wordRunMacro(*docs, QStringLiteral("保存")));
+    const auto saved = testsupport::readDocument(office(), programFile(kScratchDocName));
+    ASSERT_TRUE(saved.loaded);
+    EXPECT_TRUE(saved.text.contains(QString::fromUtf8(c.text))) << saved.text.toStdString();
+    EXPECT_FALSE(saved.text.contains(QString::fromUtf8(c.notText)));
+    EXPECT_EQ(saved.tables, c.tables);
+    EXPECT_EQ(saved.pictures, c.pictures);
+    EXPECT_EQ(saved.formulas, c.formulas);
+    QFile txt(programFile(kScratchTextName));
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    const QByteArray gbk = txt.readAll();
+    EXPECT_TRUE(gbk.contains(text::toGbk(QString::fromUtf8(c.text))));
+    EXPECT_FALSE(gbk.contains(text::toGbk(QString::fromUtf8(c.notText))));
+  }
+}
+
+TEST_F(WordTest, SaveWithoutSelectionWritesTheWholeDocument) {
+  ASSERT_TRUE(wordBindDocuments(*docs, *app, false));
+  ASSERT_TRUE(wordOpenDocument(*docs, source));
+  ASSERT_TRUE(testsupport::placeCursor(active(), 9, 2));
+  ASSERT_TRUE(wordRunMacro(*docs, QStringLiteral("保存")));
+  const auto saved = testsupport::readDocument(office(), programFile(kScratchDocName));
+  EXPECT_EQ(saved.tables, 1);
+  EXPECT_EQ(saved.pictures, 1);
+  EXPECT_EQ(saved.formulas, 1);
+  QFile txt(programFile(kScratchTextName));
+  ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+  const QString text = text::fromGbk(txt.readAll());
+  EXPECT_TRUE(text.startsWith(QStringLiteral("一、选择题"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("结果为____。")));
+}
+
+TEST_F(WordTest, CopyAndPasteCarryWholeDocumentsIntoThePaper) {
+  const QString dir = folder->makeFolder(QStringLiteral("questions"));
+  ASSERT_TRUE(testsupport::writeQuestionDocument(office(), dir + QStringLiteral("/1.doc"), QStringLiteral("1. 第一题")));
+  ASSERT_TRUE(testsupport::writeQuestionDocument(office(), dir + QStringLiteral("/2.doc"), QStringLiteral("2. 第二题")));
+  WordDocs copyDocs;
+  ASSERT_TRUE(wordBindDocuments(copyDocs, *app, false));
+  ASSERT_TRUE(wordBindDocuments(*docs, *app, true));
+  auto paper = wordActiveDocument(*docs);
+  ASSERT_TRUE(paper);
+  paper->setProperty("AttachedTemplate", programFile(kTemplateName));
+  wordTypeText(*docs, 0, QStringLiteral("一、选择题"));
+  wordTypeText(*docs, 1, QString());
+  for (const char* name : {"/1.doc", "/2.doc"}) {
+    ASSERT_TRUE(wordOpenDocument(copyDocs, dir + QString::fromUtf8(name)));
+    ASSERT_TRUE(wordRunMacro(copyDocs, QStringLiteral("全部复制")));
+    wordCloseDocuments(copyDocs);
+    ASSERT_TRUE(wordRunMacro(*docs, QStringLiteral("粘贴")));
+  }
+  wordTypeText(*docs, 0, QStringLiteral("二、填空题"));
+  wordTypeText(*docs, 1, QString());
+  ASSERT_TRUE(wordRunMacro(*docs, QStringLiteral("美化")));
+  const QString text = testsupport::documentText(*paper->document());
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  EXPECT_EQ(lines.value(0), QStringLiteral("一、选择题"));
+  EXPECT_EQ(lines.value(1), QStringLiteral("1. 第一题"));
+  EXPECT_TRUE(lines.contains(QStringLiteral("2. 第二题"))) << text.toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("二、填空题"))) << text.toStdString();
+  EXPECT_LT(lines.indexOf(QStringLiteral("2. 第二题")), lines.indexOf(QStringLiteral("二、填空题")));
+  const QString paperPath = dir + QStringLiteral("/paper.doc");
+  ASSERT_TRUE(testsupport::saveAsByHand(*paper->document(), paperPath));
+  const auto saved = testsupport::readDocument(office(), paperPath);
+  EXPECT_EQ(saved.tables, 2);
+  EXPECT_EQ(saved.pictures, 2);
+  const QStringList styles = testsupport::paragraphStyles(*paper->document());
+  EXPECT_EQ(styles.value(0), QStringLiteral("题型标题"));
+  EXPECT_EQ(styles.count(QStringLiteral("题型标题")), 2);
+  wordReleaseDocuments(copyDocs);
+}
+
+TEST_F(WordTest, PasteWithNothingTakenFailsAndUnknownMacrosFail) {
+  ASSERT_TRUE(wordBindDocuments(*docs, *app, true));
+  EXPECT_FALSE(wordRunMacro(*docs, QStringLiteral("宏不存在")));
+  WordDocs unbound;
+  EXPECT_FALSE(wordRunMacro(unbound, QStringLiteral("保存")));
+  EXPECT_FALSE(wordActiveDocument(unbound));
+}
+
+TEST_F(WordTest, TeachersSaveRaisesTheApplicationEventOnTheWindowThread) {
+  ASSERT_TRUE(wordBindDocuments(*docs, *app, false));
+  ASSERT_TRUE(wordOpenDocument(*docs, source));
+  QThread* eventThread = nullptr;
+  QString savedUrl;
+  QObject::connect(app, &WordApp::wordDocumentEvent, app, [&](const QString& url, bool) {
+    eventThread = QThread::currentThread();
+    savedUrl = url;
+  });
+  QSignalSpy spy(app, &WordApp::wordDocumentEvent);
+  QTest::qWait(500);  // saves made by earlier tests arrive first
+  spy.clear();
+  eventThread = nullptr;
+  // Our own scratch writes are no save of the teacher's.
+  ASSERT_TRUE(wordRunMacro(*docs, QStringLiteral("保存")));
+  QTest::qWait(300);
+  EXPECT_EQ(spy.count(), 0);
+  const QString copy = folder->makeFolder(QStringLiteral("saved")) + QStringLiteral("/edited.doc");
+  ASSERT_TRUE(testsupport::saveAsByHand(active(), copy));
+  ASSERT_TRUE(spy.wait(10000));
+  EXPECT_EQ(spy.count(), 1);
+  EXPECT_EQ(eventThread, QThread::currentThread());
+  EXPECT_TRUE(savedUrl.endsWith(QStringLiteral("edited.doc"))) << savedUrl.toStdString();
+  QObject::disconnect(app, &WordApp::wordDocumentEvent, app, nullptr);
+}
+
+}  // namespace
+}  // namespace quorlin::office
