@@ -1,5 +1,8 @@
 #include "app/MainWindow.h"
 
+#include "platform/office/WordApp.h"
+#include "platform/office/WordDocs.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
@@ -47,6 +50,10 @@ MainWindow::MainWindow(QWidget* parent)
   for (int i = 0; i < kNavActionCount; ++i) routines_[static_cast<size_t>(i)] = defaultRoutine(NavAction(i));
   // Until the login window exists the program starts without one.
   login_ = [] { runState().loginPending = 0; };
+  wordApp1_ = new office::WordApp(this);
+  wordApp1_->setObjectName(QStringLiteral("Word程序1"));
+  wordDocs1_ = new office::WordDocs(this);
+  wordDocs1_->setObjectName(QStringLiteral("Word文档集1"));
 
   setWindowTitle(QStringLiteral("Quorlin题库管理系统 V2.1"));
   QPalette pal = palette();

@@ -12,6 +12,11 @@ class QLabel;
 class QToolBar;
 class QToolBox;
 
+namespace quorlin::office {
+class WordApp;
+class WordDocs;
+}  // namespace quorlin::office
+
 namespace quorlin::app {
 
 class MainWindow : public QMainWindow {
@@ -43,6 +48,10 @@ class MainWindow : public QMainWindow {
   QLabel* currentUserLabel() const { return currentUserLabel_; }
   QLabel* currentBankLabel() const { return currentBankLabel_; }
 
+  // The window's own Word pair ("Word程序1", "Word文档集1"): the help Word.
+  office::WordApp& wordApp1() const { return *wordApp1_; }
+  office::WordDocs& wordDocs1() const { return *wordDocs1_; }
+
  signals:
   void closed();
 
@@ -63,6 +72,8 @@ class MainWindow : public QMainWindow {
   QLabel* mainPicture_ = nullptr;
   QLabel* currentUserLabel_ = nullptr;
   QLabel* currentBankLabel_ = nullptr;
+  office::WordApp* wordApp1_ = nullptr;
+  office::WordDocs* wordDocs1_ = nullptr;
 };
 
 }  // namespace quorlin::app

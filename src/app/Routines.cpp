@@ -1,5 +1,7 @@
 #include "app/Routines.h"
 
+#include "app/HelpAndAbout.h"
+
 #include "app/MainWindow.h"
 #include "bank/BankActions.h"
 #include "bank/BankSettingsWindow.h"
@@ -24,7 +26,11 @@ void exportBank(MainWindow& main) { bank::runExportBank(&main); }
 void showSmartWizard(MainWindow&) {}
 void showManualWorkbench(MainWindow&) {}
 void showUserManager(MainWindow&) {}
-void showHelp(MainWindow&) {}
-void showAboutWindow(MainWindow&) {}
+void showHelp(MainWindow& main) { showHelpDocument(main); }
+void showAboutWindow(MainWindow& main) {
+  // Modeless, owned by the main window until its close box deletes it.
+  auto* about = new AboutWindow(&main);
+  about->show();
+}
 
 }  // namespace quorlin::app
