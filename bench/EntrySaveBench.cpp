@@ -17,6 +17,7 @@
 #include "bank/BankLayout.h"
 #include "bank/CatalogueStore.h"
 #include "bank/QuestionEntryWindow.h"
+#include "bank/QuestionFiling.h"
 #include "platform/ProgramFolder.h"
 #include "platform/files/Files.h"
 #include "platform/ini/IniFile.h"
@@ -152,6 +153,35 @@ int main(int argc, char** argv) {
   std::printf("  median %.1f ms, mean %.1f ms, max %.1f ms (target <= 300 ms)\n", times[times.size() / 2],
               sum / static_cast<double>(times.size()), times.back());
   std::printf("  boxes shown: %zu\n", ui::boxscript::shown().size() - 1);
+
+  // Where the time goes: the three parts of a save, run one by one.
+  std::vector<double> macro, filing, next;
+  bank::QuestionAttributes attributes;
+  attributes.course = QStringLiteral("代数");
+  attributes.userName = QStringLiteral("admin");
+  attributes.source = QStringLiteral("来源");
+  const QStringList points = {all->itemText(3), all->itemText(11)};
+  ui::boxscript::answerText(worksheet);
+  window.findChild<QPushButton*>(QStringLiteral("打开按钮"))->click();
+  window.findChild<QPushButton*>(QStringLiteral("选中下一题按钮"))->click();
+  const auto ms = [](QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; };
+  for (int i = 0; i < saves; ++i) {
+    QElapsedTimer t;
+    t.start();
+    office::wordRunMacro(window.wordDocs(), QStringLiteral("保存"));
+    macro.push_back(ms(t));
+    t.restart();
+    bank::fileQuestion(bank::currentSubjectFiles(), attributes, points, {});
+    filing.push_back(ms(t));
+    t.restart();
+    office::wordRunMacro(window.wordDocs(), QStringLiteral("下一题"));
+    office::wordRunMacro(window.wordDocs(), QStringLiteral("滚屏"));
+    office::wordDocumentsAfterSelect(window.wordDocs());
+    next.push_back(ms(t));
+  }
+  for (auto* v : {&macro, &filing, &next}) std::sort(v->begin(), v->end());
+  std::printf("  parts (median): macro 保存 %.1f ms, filing %.1f ms, next question %.1f ms\n",
+              macro[macro.size() / 2], filing[filing.size() / 2], next[next.size() / 2]);
   window.close();
   return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -66,6 +68,20 @@ bool hasEmbeddedObject(const QByteArray& doc) {
 
 class EntryWithWriter : public ::testing::Test {
  protected:
+  // One worksheet for the suite: making it costs a Writer start.
+  static void SetUpTestSuite() {
+    sheetDir_ = std::make_unique<QTemporaryDir>();
+    testsupport::ProgramFolderFixture folder;
+    const QString made = makeWorksheetDoc(folder);
+    const QString kept = sheetDir_->filePath(QStringLiteral("练习.doc"));
+    if (!made.isEmpty() && files::copyFile(made, kept)) sheet_ = kept;
+  }
+  static void TearDownTestSuite() {
+    sheet_.clear();
+    sheetDir_.reset();
+  }
+  static QString worksheet() { return sheet_; }
+
   void SetUp() override {
     boxscript::start();
     DuplicateNotice::setDisplayMilliseconds(20);
@@ -120,6 +136,8 @@ class EntryWithWriter : public ::testing::Test {
   testsupport::ProgramFolderFixture folder_;
   std::unique_ptr<QuestionEntryWindow> window_;
   int notices_ = 0;
+  static inline std::unique_ptr<QTemporaryDir> sheetDir_;
+  static inline QString sheet_;
 };
 
 QString EntryWithWriter::questionPreviewText() {
@@ -130,7 +148,7 @@ QString previewOf(const QString& opening) { return removeSpaces(opening); }
 
 TEST_F(EntryWithWriter, SelectSaveAndSkipDuplicates) {
   const testsupport::EntryBank b = testsupport::makeEntryBank(folder_);
-  const QString worksheet = makeWorksheetDoc(folder_);
+  const QString worksheet = EntryWithWriter::worksheet();
   ASSERT_FALSE(worksheet.isEmpty());
   const QStringList openings = testsupport::sourceQuestionOpenings();
   openWindow();
@@ -220,6 +238,35 @@ TEST_F(EntryWithWriter, SelectSaveAndSkipDuplicates) {
   EXPECT_EQ(office::wordStarted(app), 0);
 }
 
+TEST_F(EntryWithWriter, OpenAndNewStartAFreshWriterWithTheTemplateAttached) {
+  testsupport::makeEntryBank(folder_);
+  const QString worksheet = EntryWithWriter::worksheet();
+  ASSERT_FALSE(worksheet.isEmpty());
+  openWindow();
+  const QString templ = programFile(kTemplateName);
+
+  // Cancelled file dialog: Writer runs, with no document.
+  boxscript::answerText(QString());
+  click("打开按钮");
+  EXPECT_EQ(office::wordStarted(window_->wordApp()), 1);
+  EXPECT_EQ(office::wordActiveDocument(window_->wordDocs()), nullptr);
+
+  openDocument(worksheet);
+  std::unique_ptr<office::WordDocument> active = office::wordActiveDocument(window_->wordDocs());
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(QFileInfo(active->path()), QFileInfo(worksheet));
+  EXPECT_EQ(QFileInfo(active->property("AttachedTemplate").toString()), QFileInfo(templ));
+  active.reset();
+
+  // 新建 while the worksheet is open: that Writer is shut, a blank one starts.
+  click("新建按钮");
+  EXPECT_EQ(office::wordStarted(window_->wordApp()), 1);
+  active = office::wordActiveDocument(window_->wordDocs());
+  ASSERT_NE(active, nullptr);
+  EXPECT_TRUE(active->path().isEmpty());
+  EXPECT_EQ(QFileInfo(active->property("AttachedTemplate").toString()), QFileInfo(templ));
+}
+
 // As a teacher would: a new bank, its catalogue and types set up in the
 // settings window, then three questions filed from one worksheet.
 TEST_F(EntryWithWriter, NewBankToThreeFiledQuestions) {
@@ -259,7 +306,7 @@ TEST_F(EntryWithWriter, NewBankToThreeFiledQuestions) {
     settings.closeBankSettings();
   }
 
-  const QString worksheet = makeWorksheetDoc(folder_);
+  const QString worksheet = EntryWithWriter::worksheet();
   ASSERT_FALSE(worksheet.isEmpty());
   openWindow();
   EXPECT_EQ(child<QComboBox>("科目组合框")->currentText(), QStringLiteral("物理"));
