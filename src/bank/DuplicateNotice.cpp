@@ -66,7 +66,10 @@ DuplicateNotice::DuplicateNotice(QWidget* parent) : QDialog(parent) {
   auto* label = new QLabel(QStringLiteral("试题重复！"), this);
   label->setObjectName(QStringLiteral("标签1"));
   label->setGeometry(15, 6, 56, 32);
-  label->setWordWrap(true);
+  // Five characters in 56 pixels: one line at 11 pixels a character.
+  QFont font = label->font();
+  font.setPixelSize(11);
+  label->setFont(font);
 
   auto* picture = new QLabel(this);
   picture->setObjectName(QStringLiteral("图片框1"));
