@@ -20,6 +20,7 @@ namespace {
 
 const QString kSourceAlias = QStringLiteral("数据源");
 const QString kCurrentAlias = QStringLiteral("当前库");
+constexpr qint64 kNumberBlock = 256;
 
 // Preview and knowledge point as the question table stores them.
 QString duplicateKey(const QString& preview, const QString& knowledgePoint) {
@@ -61,6 +62,11 @@ ImportResult importQuestions(const QString& sourceBank, const QString& subjectPa
   const long long total = t.recordCount();
   long long done = 0;
   int count = 0;
+  // Numbers are reserved in blocks, so that the counter on disk is always at
+  // or past every number in use (a stopped import leaves a gap, never a
+  // number given twice); at the end it is set to the last number used.
+  qint64 last = readLastQuestionNumber(current.subjectConfig);
+  qint64 reserved = last;
   for (t.goFirstRecord(); !t.isPastLast(); t.selectTable(kSourceAlias), t.skipRecords(1)) {
     report(progress, done++, total);
     std::vector<Value> values;
@@ -76,11 +82,14 @@ ImportResult importQuestions(const QString& sourceBank, const QString& subjectPa
     const QString sourceDocument = values[4].toText();
     if (!isPlainDocumentName(sourceDocument)) continue;
 
-    const qint64 number = readLastQuestionNumber(current.subjectConfig) + 1;
+    const qint64 number = last + 1;
+    if (number > reserved) {
+      if (!writeLastQuestionNumber(current.subjectConfig, last + kNumberBlock)) break;
+      reserved = last + kNumberBlock;
+    }
     const QString newName = documentName(number);
     const QString target = documentPath(current.questionFolder, newName);
-    // The document first, then the record, then the counter: a number never
-    // names two questions and no record names a missing document.
+    // The document first, then the record: no record names a missing document.
     if (!files::copyFile(documentPath(source.questionFolder, sourceDocument), target)) continue;
     values[4] = Value(newName);
     t.selectTable(kCurrentAlias);
@@ -88,16 +97,11 @@ ImportResult importQuestions(const QString& sourceBank, const QString& subjectPa
       files::deleteFile(target);
       continue;
     }
-    if (!writeLastQuestionNumber(current.subjectConfig, number)) {
-      // The number could be handed out again: take the question back and stop.
-      t.deleteRecords();
-      t.purgeDeleted();
-      files::deleteFile(target);
-      break;
-    }
+    last = number;
     present.insert(key);
     ++count;
   }
+  if (reserved != last) writeLastQuestionNumber(current.subjectConfig, last);
   report(progress, total, total);
   return finish(Outcome::Done, count);
 }
