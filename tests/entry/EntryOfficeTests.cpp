@@ -232,6 +232,32 @@ TEST_F(EntryWithWriter, SelectSaveAndSkipDuplicates) {
   EXPECT_TRUE(listed().isEmpty());
   EXPECT_EQ(number(b.files), QStringLiteral("4"));
 
+  // The question folder gone: the copy fails, nothing is filed and the
+  // teacher is told.
+  const QString folderAside = b.files.questionFolder + QStringLiteral("-aside");
+  ASSERT_TRUE(QDir().rename(b.files.questionFolder, folderAside));
+  pick("多知识点组合框", QStringLiteral("列方程"));
+  boxscript::clearShown();
+  click("保存按钮");
+  ASSERT_EQ(boxscript::shown().size(), 1u);
+  EXPECT_EQ(boxscript::shown()[0].text, QStringLiteral("操作数据库失败，请重试！"));
+  EXPECT_EQ(boxscript::shown()[0].title, QStringLiteral("出错了！"));
+  EXPECT_EQ(questionRecords(b.files).size(), 6u);
+  EXPECT_EQ(number(b.files), QStringLiteral("4"));
+  ASSERT_TRUE(QDir().rename(folderAside, b.files.questionFolder));
+
+  // The question table will not open: one box per point, the copy deleted.
+  const QString tableAside = b.files.questionTable + QStringLiteral("-aside");
+  ASSERT_TRUE(QDir().rename(b.files.questionTable, tableAside));
+  pick("多知识点组合框", QStringLiteral("消元法"));
+  boxscript::clearShown();
+  click("保存按钮");
+  ASSERT_EQ(boxscript::shown().size(), 2u);
+  EXPECT_EQ(boxscript::shown()[1].text, QStringLiteral("操作数据库失败，请重试！"));
+  EXPECT_FALSE(files::exists(documentPath(b.files.questionFolder, QStringLiteral("5.doc"))));
+  ASSERT_TRUE(QDir().rename(tableAside, b.files.questionTable));
+  EXPECT_EQ(number(b.files), QStringLiteral("4"));
+
   // Closing the window quits its Writer.
   office::WordApp& app = window_->wordApp();
   window_->close();
