@@ -63,7 +63,7 @@ BankSettingsWindow::BankSettingsWindow(QWidget* parent) : QDialog(parent) {
 
   label1 = new QLabel(kCatalogueNote, settingsTabs);
   label1->setObjectName(QStringLiteral("标签1"));
-  label1->setGeometry(0, kPageTop, 526, 86);
+  label1->setGeometry(0, kPageTop, 526, 96);
   label1->setWordWrap(true);
   label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label1->setContentsMargins(6, 2, 6, 2);
@@ -71,12 +71,12 @@ BankSettingsWindow::BankSettingsWindow(QWidget* parent) : QDialog(parent) {
   catalogueTree = new QTreeWidget(settingsTabs);
   catalogueTree->setObjectName(QStringLiteral("题库目录树形框"));
   catalogueTree->setHeaderHidden(true);
-  catalogueTree->setGeometry(0, kPageTop + 86 + 2, 350, 245);
+  catalogueTree->setGeometry(0, kPageTop + 96 + 2, 350, 235);
   catalogue_ = std::make_unique<TreeWidgetBinding>(catalogueTree, makeCatalogueTree(), catalogueIcon);
 
   picture1 = new ExamplePicture(ExamplePicture::Kind::Catalogue, settingsTabs);
   picture1->setObjectName(QStringLiteral("图片框1"));
-  picture1->setGeometry(351, kPageTop + 88, 174, 245);
+  picture1->setGeometry(351, kPageTop + 98, 174, 235);
 
   group1 = new QGroupBox(settingsTabs);
   group1->setObjectName(QStringLiteral("分组框1"));

@@ -22,9 +22,9 @@ void ExamplePicture::paintEvent(QPaintEvent*) {
     const char* text;
   };
   static const Line catalogue[] = {
-      {0, "题库"},   {1, "数学（科目）"},   {2, "代数（课程）"}, {3, "第一章 集合（章）"},
-      {4, "第一节 集合的概念（节）"}, {5, "元素与集合（知识点）"}, {5, "集合的表示（知识点）"},
-      {3, "第二章 函数（章）"}, {2, "几何（课程）"}};
+      {0, "题库"},     {1, "数学（科目）"}, {2, "代数（课程）"}, {3, "集合（章）"},
+      {4, "概念（节）"}, {5, "元素（知识点）"}, {5, "表示（知识点）"}, {3, "函数（章）"},
+      {2, "几何（课程）"}};
   static const Line types[] = {{0, "选择题"}, {0, "填空题"}, {0, "判断题"},
                                {0, "计算题"}, {0, "证明题"}, {0, "应用题"}};
   const Line* lines = kind_ == Kind::Catalogue ? catalogue : types;
@@ -32,7 +32,7 @@ void ExamplePicture::paintEvent(QPaintEvent*) {
 
   p.setPen(QColor(30, 30, 30));
   const int step = 20;
-  const int indent = 12;
+  const int indent = 10;
   for (int i = 0; i < count; ++i) {
     const int x = 10 + lines[i].level * indent;
     const int y = 30 + i * step;

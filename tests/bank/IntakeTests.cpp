@@ -7,7 +7,9 @@
 
 #include "BankTestSupport.h"
 #include "bank/BankActions.h"
+#include "bank/ExportBank.h"
 #include "bank/ImportQuestions.h"
+#include "bank/PurgeDocuments.h"
 #include "bank/SubjectConfig.h"
 #include "support/TestFolders.h"
 
@@ -208,6 +210,25 @@ TEST_F(IntakeTest, PurgeDeletesOnlyUnnamedNumberedDocumentsInRange) {
   runDeleteInvalidQuestions(nullptr);
   EXPECT_EQ(shownTexts(), QStringList{u("共删除了0道无效试题。")});
   EXPECT_TRUE(QFileInfo::exists(s + u("/7.doc")));
+}
+
+TEST_F(IntakeTest, LongOperationsReportTheirProgressToTheEnd) {
+  for (int n = 0; n < 3; ++n)
+    banktest::addQuestion(src, q(u("集合"), QString::number(n) + u(".doc"), u("题") + QString::number(n)));
+  std::vector<std::pair<long long, long long>> steps;
+  const Progress record = [&steps](long long done, long long total) { steps.emplace_back(done, total); };
+  EXPECT_EQ(importQuestions(sourceBank(), s, record).count, 3);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), std::make_pair(3LL, 3LL));
+  for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_LE(steps[i - 1].first, steps[i].first);
+
+  steps.clear();
+  deleteInvalidQuestions(s, record);
+  EXPECT_EQ(steps.back(), std::make_pair(1004LL, 1004LL));  // 0 … 4 + 999
+  steps.clear();
+  EXPECT_TRUE(exportBank(runState().currentBankDir, home.makeFolder(u("out")), record));
+  EXPECT_EQ(steps.back().first, steps.back().second);
+  EXPECT_GT(steps.back().second, 5);
 }
 
 TEST_F(IntakeTest, PurgeLeavesEverythingWhenTheTableNamesNoDocuments) {
