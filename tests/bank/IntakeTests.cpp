@@ -73,6 +73,7 @@ TEST_F(IntakeTest, ImportGivesEveryNewRecordANumberAndADocument) {
   banktest::addQuestion(src, multi, false);
   banktest::addQuestion(src, q(u("集合"), u("6.doc"), u("已有的题")));  // a duplicate
   banktest::addQuestion(src, q(u("子集"), u("7.doc"), u("已有的题")));  // same preview, other point
+  banktest::addQuestion(src, q(u("子集"), u("6.doc"), u("已有的题")), false);  // as the one just imported
 
   import(sourceBank());
   EXPECT_EQ(shownTexts(), (QStringList{u("请选择您要导入题库所在的目录。"), u("成功导入4道试题")}));
