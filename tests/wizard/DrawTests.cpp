@@ -1,0 +1,216 @@
+// The range test and the random draw over a real question table and the
+// shipped draw table.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <set>
+
+#include "WizardTestSupport.h"
+#include "app/RunState.h"
+#include "platform/table/TableEngine.h"
+#include "wizard/Draw.h"
+#include "wizard/DrawRandom.h"
+#include "wizard/ExamPointRange.h"
+
+namespace quorlin::wizard {
+namespace {
+
+using wizardtest::drawRecords;
+using wizardtest::question;
+using wizardtest::u;
+
+ExamPointRange row(RangeKind kind, const char* name, const char* type, const char* difficulty,
+                   const char* maxDraws, const char* count = "0") {
+  return {u(name), u(type), u(count), u(difficulty), u(maxDraws), static_cast<int>(kind)};
+}
+
+class DrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    releaseRunState();
+    s = banktest::makeSubject(home.makeFolder(u("banks")), u("题库"), u("数学"));
+    ASSERT_FALSE(s.isEmpty());
+    const QString c = u("选择题");
+    for (const banktest::Question& q : {
+             question(u("1.doc"), u("第一章"), u("第一节"), u("集合"), c, 1, 0),
+             question(u("2.doc"), u("第一章"), u("第一节"), u("集合"), c, 2, 1),
+             question(u("3.doc"), u("第一章"), u("第二节"), u("元素"), c, 3, 2),
+             question(u("4.doc"), u("第一章"), u("第二节"), u("元素"), u("填空题"), 2, 0),
+             question(u("5.doc"), u("第二章"), u("第一节"), u("函数"), c, 4, 0),
+             // One question filed under two knowledge points: two records.
+             question(u("6.doc"), u("第一章"), u("第一节"), u("子集"), c, 2, 0),
+             question(u("6.doc"), u("第一章"), u("第一节"), u("集合"), c, 2, 0),
+             question(u("7.doc"), u("第一章"), u("第二节"), u("元素"), c, 2, 3),
+         })
+      banktest::addQuestion(s, q, false);
+    questionTable = bank::filesFromSubjectPath(s).questionTable;
+    setDrawSeedForTests(20261214u);
+  }
+  void TearDown() override { setDrawSeedForTests(std::nullopt); }
+
+  DrawResult draw(const std::vector<ExamPointRange>& ranges) {
+    return drawQuestions(ranges, questionTable, drawTablePath());
+  }
+  QStringList candidates(const DrawResult& result, int range) const {
+    const QStringList all = drawRecords(drawTablePath());
+    const RangeDraw& r = result.ranges.at(range);
+    QStringList docs;
+    for (int n = r.firstCandidate; n < r.firstCandidate + r.candidates; ++n) docs << all.at(n - 1).mid(2);
+    return docs;
+  }
+  int countWithRangeCondition(const ExamPointRange& r) {
+    auto& t = table::tables();
+    EXPECT_TRUE(t.openTable(questionTable));
+    const int n = t.countMatching(rangeCondition(criteriaOfRow(r)));
+    t.closeTable();
+    return n;
+  }
+
+  testsupport::ProgramFolderFixture home;
+  QString s, questionTable;
+};
+
+TEST_F(DrawTest, CandidatesAreTheRecordsTheRangeTestAccepts) {
+  struct Case {
+    ExamPointRange range;
+    QStringList expected;
+  };
+  const std::vector<Case> cases = {
+      {row(RangeKind::Chapter, "第一章", "选择题", "0-4", "9"),
+       {u("1.doc"), u("2.doc"), u("3.doc"), u("6.doc"), u("6.doc"), u("7.doc")}},
+      {row(RangeKind::Chapter, "第一章", "选择题", "2-4", "9"),
+       {u("2.doc"), u("3.doc"), u("6.doc"), u("6.doc"), u("7.doc")}},
+      {row(RangeKind::Chapter, "第一章", "选择题", "3-3", "9"), {u("3.doc")}},
+      {row(RangeKind::Chapter, "第一章", "选择题", "4-2", "9"), {}},
+      // Limit 0 (also empty) admits 次数 0 only; a limit of 2 admits 0, 1 and 2.
+      {row(RangeKind::Chapter, "第一章", "选择题", "0-4", ""), {u("1.doc"), u("6.doc"), u("6.doc")}},
+      {row(RangeKind::Chapter, "第一章", "选择题", "0-4", "2"),
+       {u("1.doc"), u("2.doc"), u("3.doc"), u("6.doc"), u("6.doc")}},
+      // A section is matched by its name, whatever its chapter.
+      {row(RangeKind::Section, "第一节", "选择题", "0-4", "9"),
+       {u("1.doc"), u("2.doc"), u("5.doc"), u("6.doc"), u("6.doc")}},
+      {row(RangeKind::KnowledgePoint, "元素", "填空题", "0-9", "9"), {u("4.doc")}},
+      {row(RangeKind::KnowledgePoint, "集合", "选择题", "0-9", "9"), {u("1.doc"), u("2.doc"), u("6.doc")}},
+      {row(RangeKind::Chapter, "第一章", "选择", "0-9", "9"), {}},
+      {row(RangeKind::Chapter, "", "选择题", "0-9", "9"), {}},
+      {ExamPointRange{u("第一章"), u("选择题"), u("9"), u("0-9"), u("9"), 7}, {}},
+      // An empty bound reads 0: "1-" has no candidate of 难度 above 0.
+      {row(RangeKind::Chapter, "第一章", "选择题", "0-", "9"), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.range.name + u(" ") + c.range.type + u(" ") + c.range.difficulty + u(" <=") +
+                  c.range.maxDraws + u(" kind ") + QString::number(c.range.kind)).toStdString());
+    const DrawResult result = draw({c.range});
+    ASSERT_TRUE(result.tablesOpened);
+    EXPECT_EQ(candidates(result, 0), c.expected);
+    EXPECT_EQ(countWithRangeCondition(c.range), c.expected.size());
+    EXPECT_TRUE(result.ranges[0].picks.empty());
+  }
+}
+
+TEST_F(DrawTest, PicksAsManyAsAskedNeverMoreThanTheCandidates) {
+  struct Case {
+    const char* count;
+    size_t picks;
+  };
+  // Five candidates.
+  const std::vector<Case> cases = {{"1", 1}, {"3", 3}, {"2.9", 2}, {"5", 5}, {"99", 5},
+                                   {"0", 0}, {"", 0}, {"abc", 0}, {"-2", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    const DrawResult result = draw({row(RangeKind::Chapter, "第一章", "选择题", "2-4", "9", c.count)});
+    const RangeDraw& r = result.ranges.at(0);
+    ASSERT_EQ(r.candidates, 5);
+    EXPECT_EQ(r.picks.size(), c.picks);
+    const std::set<int> distinct(r.picks.begin(), r.picks.end());
+    EXPECT_EQ(distinct.size(), r.picks.size());
+    const QStringList records = drawRecords(drawTablePath());
+    EXPECT_EQ(records.size(), 5);
+    for (int n = 1; n <= records.size(); ++n)
+      EXPECT_EQ(records[n - 1].startsWith(u("1:")), distinct.count(n) == 1) << n;
+  }
+  // No candidate: nothing picked, and the draw ends.
+  EXPECT_TRUE(draw({row(RangeKind::Chapter, "第三章", "选择题", "0-9", "9", "3")}).ranges[0].picks.empty());
+}
+
+TEST_F(DrawTest, RangesOwnConsecutiveRunsAndPickOnlyAmongThem) {
+  const DrawResult result = draw({row(RangeKind::Chapter, "第一章", "选择题", "0-4", "9", "3"),
+                                  row(RangeKind::Section, "第一节", "选择题", "0-4", "9", "2"),
+                                  row(RangeKind::KnowledgePoint, "函数", "选择题", "0-9", "0", "1")});
+  ASSERT_EQ(result.ranges.size(), 3u);
+  EXPECT_EQ(result.ranges[0].firstCandidate, 1);
+  EXPECT_EQ(result.ranges[1].firstCandidate, 7);
+  EXPECT_EQ(result.ranges[2].firstCandidate, 12);
+  EXPECT_EQ(candidates(result, 1), (QStringList{u("1.doc"), u("2.doc"), u("5.doc"), u("6.doc"), u("6.doc")}));
+  EXPECT_EQ(result.ranges[2].picks, std::vector<int>{12});
+
+  const QStringList records = drawRecords(drawTablePath());
+  EXPECT_EQ(records.size(), 12);
+  EXPECT_EQ(records.filter(QRegularExpression(u("^1:"))).size(), 6);
+  for (const RangeDraw& r : result.ranges)
+    for (int p : r.picks) {
+      EXPECT_GE(p, r.firstCandidate);
+      EXPECT_LT(p, r.firstCandidate + r.candidates);
+    }
+}
+
+TEST_F(DrawTest, EveryCandidateCanBeDrawnAndTheSeedRepeatsADraw) {
+  const ExamPointRange one = row(RangeKind::Chapter, "第一章", "选择题", "0-4", "9", "1");
+  std::set<int> seen;
+  for (std::uint32_t seed = 0; seed < 60; ++seed) {
+    setDrawSeedForTests(seed);
+    seen.insert(draw({one}).ranges[0].picks.at(0));
+  }
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6}));
+
+  const ExamPointRange three = row(RangeKind::Chapter, "第一章", "选择题", "0-4", "9", "3");
+  setDrawSeedForTests(7u);
+  const std::vector<int> picks = draw({three}).ranges[0].picks;
+  setDrawSeedForTests(7u);
+  EXPECT_EQ(draw({three}).ranges[0].picks, picks);
+}
+
+TEST_F(DrawTest, ADrawThatCannotOpenTheQuestionTableKeepsThePreviousDraw) {
+  draw({row(RangeKind::Chapter, "第一章", "选择题", "3-3", "9", "1")});
+  const QStringList before = drawRecords(drawTablePath());
+  ASSERT_EQ(before, QStringList{u("1:3.doc")});
+
+  const DrawResult result = drawQuestions({row(RangeKind::Chapter, "第一章", "选择题", "0-9", "9", "2")},
+                                          s + u("/nowhere"), drawTablePath());
+  EXPECT_FALSE(result.tablesOpened);
+  EXPECT_EQ(drawRecords(drawTablePath()), before);
+  EXPECT_FALSE(table::tables().hasCurrentTable());
+}
+
+TEST(RangeList, EmptyWhenNoRowOrTheFirstHasNoName) {
+  const ExamPointRange named{u("第一章"), {}, {}, {}, {}, 2};
+  const ExamPointRange unnamed{{}, u("选择题"), u("1"), u("0-4"), u("0"), 2};
+  EXPECT_TRUE(isRangeListEmpty({}));
+  EXPECT_TRUE(isRangeListEmpty({unnamed, named}));
+  EXPECT_FALSE(isRangeListEmpty({named, unnamed}));
+}
+
+TEST(RangeList, DifficultyCellFromLabelsAndBack) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* cell;
+    int lowest, highest;
+  };
+  const std::vector<Case> cases = {{"1较易", "3较难", "1-3", 1, 3},
+                                   {"0容易", "", "0-", 0, 0},
+                                   {"", "", "-", 0, 0},
+                                   {"难", "9x", "难-9", 0, 9}};
+  for (const Case& c : cases) {
+    const QString cell = difficultyRangeText(u(c.from), u(c.to));
+    EXPECT_EQ(cell, u(c.cell));
+    const RangeCriteria r = criteriaOfRow({{}, {}, {}, cell, {}, 2});
+    EXPECT_EQ(r.lowestDifficulty, c.lowest) << c.cell;
+    EXPECT_EQ(r.highestDifficulty, c.highest) << c.cell;
+    EXPECT_EQ(difficultyBound(u(c.from)), c.lowest);
+  }
+}
+
+}  // namespace
+}  // namespace quorlin::wizard
