@@ -1,0 +1,116 @@
+#include "workbench/PaperRules.h"
+
+#include <QSet>
+
+#include "bank/BankLayout.h"
+#include "platform/table/Conditions.h"
+#include "platform/table/TableEngine.h"
+
+namespace quorlin::workbench {
+
+using bank::NumberedTree;
+using table::tables;
+
+bool isPaper(const NumberedTree& tree, int node) { return tree.depth(node) == 2; }
+
+PaperNameCheck checkPaperName(const NumberedTree& tree, const QString& name) {
+  if (name.isEmpty()) return PaperNameCheck::Empty;
+  if (tree.textInUse(name)) return PaperNameCheck::InUse;
+  return PaperNameCheck::Accepted;
+}
+
+bool paperHoldsQuestion(const NumberedTree& tree, int paper, const QString& document) {
+  for (int child : tree.children(paper))
+    if (tree.text(child) == document) return true;
+  return false;
+}
+
+AddQuestionCheck checkAddQuestion(const NumberedTree& tree, int paper, const QString& document) {
+  if (!isPaper(tree, paper)) return AddQuestionCheck::NoPaper;
+  if (document.isEmpty()) return AddQuestionCheck::NoQuestion;
+  if (paperHoldsQuestion(tree, paper, document)) return AddQuestionCheck::AlreadyInPaper;
+  return AddQuestionCheck::Accepted;
+}
+
+QStringList paperQuestions(const NumberedTree& tree, int paper) {
+  QStringList out;
+  if (!tree.isValid(paper)) return out;
+  for (int child : tree.children(paper)) out.append(tree.text(child));
+  return out;
+}
+
+QStringList questionsJoiningPaper(const NumberedTree& tree, int paper, const QStringList& rowDocuments) {
+  QStringList out;
+  if (!isPaper(tree, paper)) return out;
+  QSet<QString> present;
+  for (int child : tree.children(paper)) present.insert(tree.text(child));
+  for (const QString& t : rowDocuments) {
+    if (t.isEmpty() || present.contains(t)) continue;
+    present.insert(t);
+    out.append(t);
+  }
+  return out;
+}
+
+int markQuestionsTaken(const QString& questionTable, const QStringList& documents) {
+  auto& t = tables();
+  if (!t.openTable(questionTable)) return -1;
+  int changed = 0;
+  for (const QString& document : documents) {
+    const int n = t.replaceMatching(table::textEquals(bank::kDocument, document),
+                                    {{bank::kChecked, table::Value(true)},
+                                     {bank::kDrawCount, table::addToNumber(bank::kDrawCount, 1)}});
+    if (n < 0) {
+      changed = -1;
+      break;
+    }
+    changed += n;
+  }
+  t.closeTable();
+  return changed;
+}
+
+int clearQuestionMark(const QString& questionTable, const QString& document) {
+  auto& t = tables();
+  if (!t.openTable(questionTable)) return -1;
+  const int n = t.replaceMatching(table::textEquals(bank::kDocument, document), {{bank::kChecked, table::Value(false)}});
+  t.closeTable();
+  return n;
+}
+
+int clearAllQuestionMarks(const QString& questionTable) {
+  auto& t = tables();
+  if (!t.openTable(questionTable)) return -1;
+  const int n = t.replaceMatching([](const table::Record& r) { return r.field(bank::kChecked).toBool(); },
+                                  {{bank::kChecked, table::Value(false)}});
+  t.closeTable();
+  return n;
+}
+
+namespace {
+
+// The current record as a question row: fields 1 to fieldCount − 1 as text.
+QStringList currentRow(const table::TableEngine& t) {
+  QStringList cells;
+  const int fields = t.fieldCount();
+  for (int n = 1; n < fields; ++n) cells.append(t.readField(n).toText());
+  return cells;
+}
+
+}  // namespace
+
+std::vector<QStringList> paperItemRows(const QString& questionTable, const NumberedTree& tree, int item) {
+  std::vector<QStringList> rows;
+  if (item <= 0 || !tree.isValid(item)) return rows;
+  const QStringList documents = isPaper(tree, item) ? paperQuestions(tree, item) : QStringList{tree.text(item)};
+  auto& t = tables();
+  if (!t.openTable(questionTable)) return rows;
+  for (const QString& document : documents) {
+    t.goFirstRecord();
+    if (t.findNextMatching(table::textEquals(bank::kDocument, document))) rows.push_back(currentRow(t));
+  }
+  t.closeTable();
+  return rows;
+}
+
+}  // namespace quorlin::workbench

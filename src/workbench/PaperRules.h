@@ -1,0 +1,57 @@
+#pragma once
+// Papers in the paper tree and the marks they leave on the questions: which
+// names and questions a paper takes, and the 选中 / 次数 writes of adding,
+// checking and unchecking. Every write goes to all records of a question
+// (all records sharing its 题目).
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "bank/NumberedTree.h"
+
+namespace quorlin::workbench {
+
+inline const QString kPaperTreeRootText = QStringLiteral("全部试卷");
+constexpr int kPaperImage = 1;
+constexpr int kQuestionImage = 2;
+
+// A paper is an item of depth 2, a child of the root.
+bool isPaper(const bank::NumberedTree& tree, int node);
+
+enum class PaperNameCheck { Accepted, Empty, InUse };
+// The root's text is not compared; every other item's is, question items
+// included, byte for byte.
+PaperNameCheck checkPaperName(const bank::NumberedTree& tree, const QString& name);
+
+enum class AddQuestionCheck { Accepted, NoPaper, NoQuestion, AlreadyInPaper };
+// In this order: the node must be a paper, the 题目 not empty, and not yet a
+// question of that paper.
+AddQuestionCheck checkAddQuestion(const bank::NumberedTree& tree, int paper, const QString& document);
+
+bool paperHoldsQuestion(const bank::NumberedTree& tree, int paper, const QString& document);
+
+// The 题目 of a paper's questions, in tree order (the order they were added).
+QStringList paperQuestions(const bank::NumberedTree& tree, int paper);
+
+// 全部加入: of the listed rows' 题目, in row order, those that join the paper:
+// empty ones and those already in it are left out, and each joins once.
+QStringList questionsJoiningPaper(const bank::NumberedTree& tree, int paper, const QStringList& rowDocuments);
+
+// Adding to a paper and checking a row: 选中 set and 次数 raised by one on
+// every record of each question. The number of records changed, -1 when the
+// table cannot be opened or written.
+int markQuestionsTaken(const QString& questionTable, const QStringList& documents);
+// Clearing a row: 选中 cleared on every record of the question; 次数 stays.
+int clearQuestionMark(const QString& questionTable, const QString& document);
+// 全部取消: 选中 cleared on every record that has it.
+int clearAllQuestionMarks(const QString& questionTable);
+
+// The rows listed for a paper-tree item, each the 12 cells of a question row
+// (fields 1 to 12 as text): for a paper, the first record of each of its
+// questions in tree order, a question no record bears giving no row; for any
+// other item, the first record whose 题目 is the item's text. Nothing for
+// the root, for no item, or when the table cannot be opened.
+std::vector<QStringList> paperItemRows(const QString& questionTable, const bank::NumberedTree& tree, int item);
+
+}  // namespace quorlin::workbench

@@ -1,0 +1,86 @@
+#include "workbench/PublishToWord.h"
+
+#include "bank/BankLayout.h"
+#include "bank/QuestionRules.h"
+#include "platform/ProgramFolder.h"
+#include "platform/office/WordApp.h"
+#include "platform/office/WordDocs.h"
+#include "platform/ui/Boxes.h"
+
+namespace quorlin::workbench {
+
+using namespace office;
+
+namespace {
+
+bool attachTemplateToActive(WordDocs& docs) {
+  std::unique_ptr<WordDocument> document = wordActiveDocument(docs);
+  return document && document->setAttachedTemplate(programFile(kTemplateName));
+}
+
+void typeLine(WordDocs& docs, const QString& text) {
+  wordTypeText(docs, 0, text);
+  wordTypeText(docs, 1, QString());
+}
+
+// Steps of one question: open in the copy Word, copy whole, close, paste.
+bool transferQuestion(WordPairs& words, const QString& path) {
+  if (!wordOpenDocument(words.copyDocs, path)) return false;
+  attachTemplateToActive(words.copyDocs);
+  wordRunMacro(words.copyDocs, QStringLiteral("全部复制"));
+  wordCloseDocuments(words.copyDocs);
+  wordRunMacro(words.paperDocs, QStringLiteral("粘贴"));
+  return true;
+}
+
+}  // namespace
+
+void closeEditorWord(WordApp& app, WordDocs& docs) {
+  wordCloseDocuments(docs);
+  wordReleaseDocuments(docs);
+  wordQuitApplication(app);
+  wordReleaseApp(app);
+}
+
+PublishOutcome publishToWord(WordPairs words, const PublishPlan& plan, const QString& questionFolder,
+                             const PublishExtras& extras) {
+  // The paper Word runs only when a question was opened in it for editing;
+  // the teacher is told to close it, and publishes again.
+  if (wordStarted(words.paperApp) == 1) {
+    ui::messageBox(QStringLiteral("Word文档已创建，请先关闭当前文档!"), QStringLiteral("错误！"),
+                   ui::BoxIcon::Exclamation);
+    closeEditorWord(words.paperApp, words.paperDocs);
+    return PublishOutcome::EditorWordClosed;
+  }
+  if (!wordStart(words.paperApp)) return PublishOutcome::WordFailed;
+  wordVisible(words.paperApp, 1);
+  if (!wordBindDocuments(words.paperDocs, words.paperApp, true)) {
+    closeEditorWord(words.paperApp, words.paperDocs);
+    return PublishOutcome::WordFailed;
+  }
+  attachTemplateToActive(words.paperDocs);
+  if (!wordStart(words.copyApp) || !wordBindDocuments(words.copyDocs, words.copyApp, false)) {
+    closeEditorWord(words.paperApp, words.paperDocs);
+    return PublishOutcome::WordFailed;
+  }
+  wordVisible(words.copyApp, 1);
+
+  if (extras.header) {
+    const PaperHeaderLines& h = *extras.header;
+    for (const QString& part : {h.school, h.term, h.grade, h.examType}) wordTypeText(words.paperDocs, 0, part);
+    wordTypeText(words.paperDocs, 1, QString());
+    typeLine(words.paperDocs, QStringLiteral("命题人：") + h.setter);
+  }
+  for (const PlannedSection& section : plan) {
+    typeLine(words.paperDocs, section.heading);
+    for (const PlannedQuestion& q : section.questions) {
+      if (!transferQuestion(words, bank::documentPath(questionFolder, q.document))) continue;
+      if (extras.showSource)
+        typeLine(words.paperDocs, QStringLiteral("（") + bank::removeSpaces(q.source) + QStringLiteral("）"));
+    }
+  }
+  wordRunMacro(words.paperDocs, QStringLiteral("美化"));
+  return PublishOutcome::Published;
+}
+
+}  // namespace quorlin::workbench

@@ -1,0 +1,61 @@
+#pragma once
+// Builds a published paper in Word from a plan: a new document in the paper
+// Word (its pair left running and the paper open, unsaved), each question
+// opened in the copy Word, copied whole and pasted under its type heading.
+#include <QString>
+
+#include <optional>
+
+#include "workbench/PublishPlan.h"
+
+namespace quorlin::office {
+class WordApp;
+class WordDocs;
+}  // namespace quorlin::office
+
+namespace quorlin::workbench {
+
+// The two Word pairs of a workbench window.
+struct WordPairs {
+  office::WordApp& paperApp;   // Word程序1
+  office::WordDocs& paperDocs;  // Word文档集1
+  office::WordApp& copyApp;    // Word程序2
+  office::WordDocs& copyDocs;   // Word文档集2
+};
+
+// The header lines of a wizard paper: school, term, grade and kind of
+// examination on one line, "命题人：" and the setter on the next.
+struct PaperHeaderLines {
+  QString school;
+  QString term;
+  QString grade;
+  QString examType;
+  QString setter;
+};
+
+struct PublishExtras {
+  std::optional<PaperHeaderLines> header;
+  // A line "（来源）" after every pasted question.
+  bool showSource = false;
+};
+
+enum class PublishOutcome {
+  Published,
+  // The paper Word still held a question opened for editing: it was told
+  // and shut down; nothing was published.
+  EditorWordClosed,
+  // Word could not be started or given a new document: nothing was published.
+  WordFailed,
+};
+
+// Publishes the plan; the questions' documents lie in questionFolder. The
+// macro results are not tested: a question whose document does not open is
+// left out, the rest goes on.
+PublishOutcome publishToWord(WordPairs words, const PublishPlan& plan, const QString& questionFolder,
+                             const PublishExtras& extras = {});
+
+// Shuts the paper Word down: its active document closed (unsaved changes
+// dropped), the documents released, the application quit and released.
+void closeEditorWord(office::WordApp& app, office::WordDocs& docs);
+
+}  // namespace quorlin::workbench

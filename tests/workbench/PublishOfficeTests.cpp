@@ -1,0 +1,159 @@
+// Publishing into a real headless LibreOffice: a small bank of question
+// documents with two types, published by paper and by checked questions.
+// One copy Word serves the whole binary; each publish starts its paper Word.
+#include <gtest/gtest.h>
+
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+
+#include "WorkbenchBank.h"
+#include "entry/EntryBank.h"
+#include "office/OfficeFixtures.h"
+#include "office/OfficeTestSupport.h"
+#include "platform/office/OfficeConnection.h"
+#include "platform/office/WordApp.h"
+#include "platform/office/WordDocs.h"
+#include "platform/ui/Boxes.h"
+#include "workbench/PublishPlan.h"
+#include "workbench/PublishToWord.h"
+
+namespace quorlin::workbench {
+namespace {
+
+using namespace office;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+// The top-level blocks of a document: a paragraph's text, "[表]" for a table.
+QStringList blocksOf(OfficeDocument& doc) {
+  QStringList out;
+  try {
+    Reference<css::text::XTextDocument> text(doc.model, UNO_QUERY_THROW);
+    Reference<css::container::XEnumerationAccess> access(text->getText(), UNO_QUERY_THROW);
+    auto en = access->createEnumeration();
+    while (en->hasMoreElements()) {
+      Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
+      if (Reference<css::text::XTextTable>(element, UNO_QUERY).is()) {
+        out << QStringLiteral("[表]");
+        continue;
+      }
+      Reference<css::text::XTextRange> para(element, UNO_QUERY_THROW);
+      const rtl::OUString s = para->getString();
+      out << QString::fromUtf16(reinterpret_cast<const char16_t*>(s.getStr()), s.getLength());
+    }
+  } catch (...) {
+  }
+  return out;
+}
+
+class PublishOffice : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder = new testsupport::ProgramFolderFixture;
+    bankFiles = new testsupport::EntryBank(testsupport::makeEntryBank(*folder));
+    copyApp = new WordApp;
+    ASSERT_TRUE(wordStart(*copyApp));
+    const auto& f = bankFiles->files;
+    struct Q {
+      const char* document;
+      const char* type;
+      const char* source;
+    };
+    for (const Q& q : {Q{"1.doc", "选择题", "课本 第一章"}, Q{"2.doc", "填空题", ""}, Q{"3.doc", "选择题", "期中 卷"},
+                       Q{"4.doc", "填空题", "练习"}}) {
+      const QString document = QString::fromUtf8(q.document);
+      ASSERT_TRUE(testsupport::writeQuestionDocument(*copyApp->connection(), bank::documentPath(f.questionFolder, document),
+                                                     QStringLiteral("题文") + document));
+      ASSERT_TRUE(testsupport::addQuestionRecord(f, {document, QString::fromUtf8(q.type), QStringLiteral("解方程"),
+                                                     QString::fromUtf8(q.source)}));
+    }
+    // A record whose document is gone.
+    ASSERT_TRUE(testsupport::addQuestionRecord(f, {"5.doc", "选择题", "解方程", "无"}));
+    ui::boxscript::start();
+  }
+  static void TearDownTestSuite() {
+    ui::boxscript::stop();
+    delete copyApp;
+    copyApp = nullptr;
+    delete bankFiles;
+    bankFiles = nullptr;
+    delete folder;
+    folder = nullptr;
+  }
+  void SetUp() override { ui::boxscript::clearShown(); }
+  void TearDown() override {
+    // The paper stays open for the teacher; the test shuts it down.
+    closeEditorWord(paperApp, paperDocs);
+    wordCloseDocuments(copyDocs);
+    wordReleaseDocuments(copyDocs);
+  }
+  WordPairs pairs() { return {paperApp, paperDocs, *copyApp, copyDocs}; }
+  QStringList paperBlocks() {
+    auto active = wordActiveDocument(paperDocs);
+    return active ? blocksOf(*active->document()) : QStringList{};
+  }
+  static QString questionFolder() { return bankFiles->files.questionFolder; }
+
+  static testsupport::ProgramFolderFixture* folder;
+  static testsupport::EntryBank* bankFiles;
+  static WordApp* copyApp;
+  WordApp paperApp;
+  WordDocs paperDocs;
+  WordDocs copyDocs;
+};
+testsupport::ProgramFolderFixture* PublishOffice::folder = nullptr;
+testsupport::EntryBank* PublishOffice::bankFiles = nullptr;
+WordApp* PublishOffice::copyApp = nullptr;
+
+TEST_F(PublishOffice, APaperIsBuiltByTypeWithItsQuestionsWholeAndLeftOpenUnsaved) {
+  const QStringList types = {QStringLiteral("选择题"), QStringLiteral("填空题"), QStringLiteral("解答题")};
+  const PublishPlan plan = planPaper(bankFiles->files.questionTable, types, {"4.doc", "3.doc", "5.doc", "1.doc"});
+  ASSERT_EQ(publishToWord(pairs(), plan, questionFolder()), PublishOutcome::Published);
+
+  EXPECT_EQ(wordStarted(paperApp), 1);
+  auto paper = wordActiveDocument(paperDocs);
+  ASSERT_TRUE(paper);
+  EXPECT_TRUE(paper->path().isEmpty());  // never saved
+  EXPECT_FALSE(wordActiveDocument(copyDocs));  // each question closed after copying
+  QStringList blocks = paperBlocks();
+  blocks.removeAll(QString());  // the empty paragraphs pictures stand in
+  EXPECT_EQ(blocks, (QStringList{"一、选择题", "题文3.doc", "[表]", "题文1.doc", "[表]", "二、填空题", "题文4.doc",
+                                 "[表]", "三、解答题"}))
+      << blocks.join(QLatin1Char('|')).toStdString();
+  // "美化" gave the headings the template's heading style.
+  const QStringList styles = testsupport::paragraphStyles(*paper->document());
+  EXPECT_GE(styles.count(QStringLiteral("题型标题")), 3) << styles.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(PublishOffice, AWizardPaperHasItsHeaderAndASourceLineAfterEachQuestion) {
+  // A question still open for editing in the paper Word: told, shut, nothing published.
+  ASSERT_TRUE(wordStart(paperApp));
+  ASSERT_TRUE(wordBindDocuments(paperDocs, paperApp, true));
+  const QStringList types = {QStringLiteral("填空题"), QStringLiteral("选择题")};
+  const PublishPlan plan = planPaper(bankFiles->files.questionTable, types, {"1.doc", "2.doc", "3.doc"});
+  PublishExtras extras;
+  extras.header = PaperHeaderLines{QStringLiteral("青禾县高中"), QStringLiteral("2011-2012学年上学期"),
+                                   QStringLiteral("高三"), QStringLiteral("月考"), QStringLiteral("柯岚")};
+  extras.showSource = true;
+  EXPECT_EQ(publishToWord(pairs(), plan, questionFolder(), extras), PublishOutcome::EditorWordClosed);
+  EXPECT_EQ(wordStarted(paperApp), 0);
+  ASSERT_EQ(ui::boxscript::shown().size(), 1u);
+  EXPECT_EQ(ui::boxscript::shown()[0].text, QStringLiteral("Word文档已创建，请先关闭当前文档!"));
+  EXPECT_EQ(ui::boxscript::shown()[0].title, QStringLiteral("错误！"));
+
+  ASSERT_EQ(publishToWord(pairs(), plan, questionFolder(), extras), PublishOutcome::Published);
+  QStringList blocks = paperBlocks();
+  blocks.removeAll(QString());
+  EXPECT_EQ(blocks, (QStringList{"青禾县高中2011-2012学年上学期高三月考", "命题人：柯岚", "一、填空题", "题文2.doc",
+                                 "[表]", "（）", "二、选择题", "题文1.doc", "[表]", "（课本第一章）", "题文3.doc", "[表]",
+                                 "（期中卷）"}))
+      << blocks.join(QLatin1Char('|')).toStdString();
+}
+
+}  // namespace
+}  // namespace quorlin::workbench
