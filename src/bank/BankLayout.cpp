@@ -56,13 +56,22 @@ const std::vector<FieldDef>& paperFolderTableFields() {
   return fields;
 }
 
-bool hasQuestionTableLayout(const std::vector<FieldDef>& fields) {
-  const auto& expected = questionTableFields();
+namespace {
+bool sameLayout(const std::vector<FieldDef>& fields, const std::vector<FieldDef>& expected) {
   if (fields.size() != expected.size()) return false;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].name != expected[i].name || fields[i].type != expected[i].type) return false;
   }
   return true;
+}
+}  // namespace
+
+bool hasQuestionTableLayout(const std::vector<FieldDef>& fields) {
+  return sameLayout(fields, questionTableFields());
+}
+
+bool hasCatalogueTableLayout(const std::vector<FieldDef>& fields) {
+  return sameLayout(fields, catalogueTableFields());
 }
 
 QString questionFieldForDepth(int depth) {

@@ -67,6 +67,8 @@ const std::vector<table::FieldDef>& paperFolderTableFields();
 // True when the table open as current has exactly the fields of QuestionTable
 // (names and kinds, in order).
 bool hasQuestionTableLayout(const std::vector<table::FieldDef>& fields);
+// The same for CatalogueTable.
+bool hasCatalogueTableLayout(const std::vector<table::FieldDef>& fields);
 
 // The question field that a catalogue item of this depth names (课程 for 3 …
 // 知识点 for 6); empty for other depths.

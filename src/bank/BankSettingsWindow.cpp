@@ -19,6 +19,7 @@
 #include "bank/TreeWidgetBinding.h"
 #include "platform/files/Files.h"
 #include "platform/table/TableEngine.h"
+#include "platform/table/TableFileCopy.h"
 #include "platform/ui/Boxes.h"
 
 namespace quorlin::bank {
@@ -228,7 +229,9 @@ void BankSettingsWindow::importCatalogue() {
   table::tables().closeAllTables();
   const QString chosen = ui::openFileDialog(kCatalogueFileFilter, QString(), this);
   if (chosen.isEmpty()) return;
-  if (!files::copyFile(chosen, files().catalogueTable)) return;
+  // Only a catalogue table goes in place of ours; anything else counts as a
+  // failed copy.
+  if (!table::installTableFile(chosen, files().catalogueTable, hasCatalogueTableLayout)) return;
   plain(QStringLiteral("导入题库目录成功。"), this);
   catalogue_->clearBelowRoot();
   loadCatalogueTree();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include "bank/SubjectConfig.h"
 #include "bank/TreeWidgetBinding.h"
 #include "platform/ini/IniFile.h"
+#include "platform/table/TableEngine.h"
 #include "support/TestFolders.h"
 
 namespace quorlin::bank {
@@ -288,6 +290,53 @@ TEST_F(BankSettingsTest, CatalogueFileGoesOutAndComesBack) {
   w.exportCatalogue();
   EXPECT_EQ(shownTexts(), (QStringList{QString(), QString(), QString()}));
   EXPECT_EQ(w.catalogue().model().count(), 9);
+}
+
+// Only a catalogue table may replace the stored one: a stray file or a table
+// of another layout changes nothing, and an old journal left beside the
+// stored table is not applied to the imported one.
+TEST_F(BankSettingsTest, CatalogueImportTakesOnlyACatalogueTable) {
+  const QString out = home.makeFolder(u("in"));
+  const QString notATable = out + u("/随便.edb");
+  {
+    QFile f(notATable);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is no table");
+  }
+  const QString questionTable = out + u("/题目表.edb");
+  ASSERT_TRUE(table::TableEngine::createTable(questionTable, questionTableFields()));
+
+  BankSettingsWindow w;
+  const auto storedBefore = storedTexts();
+  for (const QString& chosen : {notATable, questionTable}) {
+    boxscript::clearShown();
+    boxscript::answerText(chosen);
+    w.importCatalogue();
+    EXPECT_EQ(shownTexts(), (QStringList{QString()})) << chosen.toStdString();
+    EXPECT_EQ(storedTexts(), storedBefore);
+    EXPECT_EQ(w.catalogue().model().count(), 9);
+  }
+
+  // A real catalogue, with a leftover journal beside the stored table.
+  NumberedTree other = makeCatalogueTree();
+  other.add(0, u("数学"), 1, 2);
+  other.add(1, u("统计"), 3, 3);
+  const QString exported = out + u("/结构.edb");
+  ASSERT_TRUE(table::TableEngine::createTable(exported, catalogueTableFields()));
+  ASSERT_TRUE(saveCatalogue(other, exported));
+  {
+    QFile stale(f.catalogueTable + u("-wal"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(QByteArray(4096, 'x'));
+  }
+  boxscript::clearShown();
+  boxscript::answerText(exported);
+  w.importCatalogue();
+  EXPECT_EQ(shownTexts().back(), u("导入题库目录成功。"));
+  EXPECT_EQ(treeTexts(w), (QStringList{u("题库"), u("数学"), u("统计")}));
+  EXPECT_EQ(storedTexts(), (QStringList{u("统计")}));
+  QFile journal(f.catalogueTable + u("-wal"));
+  if (journal.open(QIODevice::ReadOnly)) EXPECT_NE(journal.readAll(), QByteArray(4096, 'x'));
 }
 
 void closeNewBankDialogSoon(bool* shown) {
