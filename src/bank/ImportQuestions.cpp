@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bank/BankLayout.h"
+#include "bank/QuestionRules.h"
 #include "bank/SubjectConfig.h"
 #include "platform/files/Files.h"
 #include "platform/table/TableEngine.h"
@@ -82,10 +83,10 @@ ImportResult importQuestions(const QString& sourceBank, const QString& subjectPa
     const QString sourceDocument = values[4].toText();
     if (!isPlainDocumentName(sourceDocument)) continue;
 
-    const qint64 number = last + 1;
+    const qint64 number = firstFreeQuestionNumber(current.questionFolder, last + 1);
     if (number > reserved) {
-      if (!writeLastQuestionNumber(current.subjectConfig, last + kNumberBlock)) break;
-      reserved = last + kNumberBlock;
+      if (!writeLastQuestionNumber(current.subjectConfig, number - 1 + kNumberBlock)) break;
+      reserved = number - 1 + kNumberBlock;
     }
     const QString newName = documentName(number);
     const QString target = documentPath(current.questionFolder, newName);

@@ -36,7 +36,7 @@ std::vector<table::Value> questionRecordValues(const QuestionAttributes& a,
 FilingResult fileQuestion(const SubjectFiles& subject, const QuestionAttributes& attributes,
                           const QStringList& knowledgePoints, const FilingHooks& hooks) {
   FilingResult result;
-  result.number = nextQuestionNumber(subject.subjectConfig);
+  result.number = firstFreeQuestionNumber(subject.questionFolder, nextQuestionNumber(subject.subjectConfig));
   const QString name = documentName(result.number);
   const QString preview = questionPreview();
   const QString document = documentPath(subject.questionFolder, name);

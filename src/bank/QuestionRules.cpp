@@ -68,6 +68,12 @@ qint64 nextQuestionNumber(const QString& subjectConfigPath) {
   return text::readWholeNumber(ini::readValue(subjectConfigPath, kNumberSection, kNumberKey)) + 1;
 }
 
+qint64 firstFreeQuestionNumber(const QString& questionFolder, qint64 from) {
+  qint64 n = from;
+  while (files::exists(documentPath(questionFolder, documentName(n)))) ++n;
+  return n;
+}
+
 bool storeQuestionNumber(const QString& subjectConfigPath, qint64 number) {
   return ini::writeValue(subjectConfigPath, kNumberSection, kNumberKey, QString::number(number));
 }

@@ -33,6 +33,10 @@ table::ConditionRoutine isDuplicateQuestion(const QString& preview, const QStrin
 // The number the next question of a subject gets: the last number used,
 // kept in section 题号 of the subject's INI file (empty reads 0), plus one.
 qint64 nextQuestionNumber(const QString& subjectConfigPath);
+// The first number from `from` on whose document is not in the question
+// folder. A document already there belongs to a question (its counter may
+// not have been written) or is an orphan for the purge: never overwrite it.
+qint64 firstFreeQuestionNumber(const QString& questionFolder, qint64 from);
 // Records n as the last number used.
 bool storeQuestionNumber(const QString& subjectConfigPath, qint64 number);
 

@@ -153,6 +153,19 @@ TEST_F(IntakeTest, ImportSkipsUnsafeNamesAndMissingDocumentsWithoutSpendingNumbe
   EXPECT_EQ(banktest::filesIn(s), (QStringList{u("10.doc"), u("11.doc")}));
 }
 
+// A document already under the next number (an earlier counter write that
+// never happened) is kept: the imported question takes the next free number.
+TEST_F(IntakeTest, ImportNeverOverwritesADocumentAlreadyThere) {
+  banktest::writeFile(s + u("/11.doc"), "already here");
+  banktest::addQuestion(src, q(u("集合"), u("5.doc"), u("新题")));
+  import(sourceBank());
+  EXPECT_EQ(shownTexts().last(), u("成功导入1道试题"));
+  EXPECT_EQ(contents(s + u("/11.doc")), QByteArray("already here"));
+  EXPECT_EQ(column(s + u(".edb"), 5), (QStringList{u("10.doc"), u("12.doc")}));
+  EXPECT_EQ(contents(s + u("/12.doc")), contents(src + u("/5.doc")));
+  EXPECT_EQ(counter(), 12);
+}
+
 TEST_F(IntakeTest, ExportCopiesTheBankAsAFolderOfItsOwnName) {
   const QString bankDir = runState().currentBankDir;
   const QString out = home.makeFolder(u("导出"));

@@ -102,6 +102,24 @@ TEST_F(QuestionFiling, DuplicatesAreSkippedPointByPoint) {
   EXPECT_EQ(questionRecords(bank_.files).size(), 2u);
 }
 
+// A document already in the folder under the next number (its counter was
+// never written) keeps its content: the question takes the next free number.
+TEST_F(QuestionFiling, ADocumentAlreadyThereIsNeverOverwritten) {
+  {
+    QFile earlier(document(1));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier question");
+  }
+  writeScratchFiles(folder_, QStringLiteral("2. 新的一道题"), "new question");
+  const FilingResult r = fileQuestion(bank_.files, attributes_, {QStringLiteral("解方程")}, hooks_);
+  EXPECT_EQ(r.number, 2);
+  EXPECT_EQ(number(), QStringLiteral("2"));
+  EXPECT_EQ(files::readBytes(document(1), 100), QByteArray("earlier question"));
+  EXPECT_EQ(files::readBytes(document(2), 100), QByteArray("new question"));
+  ASSERT_EQ(questionRecords(bank_.files).size(), 1u);
+  EXPECT_EQ(questionRecords(bank_.files)[0][4], QStringLiteral("2.doc"));
+}
+
 TEST_F(QuestionFiling, EmptyPreviewsAreDuplicatesOfEachOther) {
   writeScratchFiles(folder_, QString(120, QLatin1Char(' ')) + QStringLiteral("后面的字不进预览"));
   ASSERT_EQ(fileQuestion(bank_.files, attributes_, {QStringLiteral("解方程")}, hooks_).added, 1);
