@@ -1,0 +1,157 @@
+// Time to publish a paper of 30 questions (two types, each question a text
+// and a table) with a warm copy Writer: the plan from the question table,
+// the paper Writer started, every question opened, copied and pasted, and
+// "美化". Run by hand:
+//   QUORLIN_OFFICE_HEADLESS=1 QT_QPA_PLATFORM=offscreen build/bin/bench_publish [questions] [rounds]
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/RunState.h"
+#include "bank/BankLayout.h"
+#include "platform/ProgramFolder.h"
+#include "platform/files/Files.h"
+#include "platform/ini/IniFile.h"
+#include "platform/office/OfficeConnection.h"
+#include "platform/office/OfficeDocument.h"
+#include "platform/office/WordApp.h"
+#include "platform/office/WordDocs.h"
+#include "platform/table/TableEngine.h"
+#include "platform/ui/Boxes.h"
+#include "workbench/PublishPlan.h"
+#include "workbench/PublishToWord.h"
+
+using namespace quorlin;
+
+namespace {
+
+// One question document as Word 97: a numbered question and a 2x2 table.
+bool writeQuestionDoc(office::OfficeConnection& office, const QString& scratch, const QString& path) {
+  const QString doc = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+      "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" office:version=\"1.2\" "
+      "office:mimetype=\"application/vnd.oasis.opendocument.text\">\n<office:body><office:text>\n"
+      "<text:p>1. 根据下表回答：甲与乙的和是多少？</text:p>\n"
+      "<table:table table:name=\"表1\"><table:table-column table:number-columns-repeated=\"2\"/>"
+      "<table:table-row><table:table-cell><text:p>甲</text:p></table:table-cell>"
+      "<table:table-cell><text:p>乙</text:p></table:table-cell></table:table-row>"
+      "<table:table-row><table:table-cell><text:p>3</text:p></table:table-cell>"
+      "<table:table-cell><text:p>4</text:p></table:table-cell></table:table-row></table:table>\n"
+      "<text:p>答：____</text:p>\n</office:text></office:body></office:document>\n");
+  QFile file(scratch);
+  if (!file.open(QIODevice::WriteOnly) || file.write(doc.toUtf8()) <= 0) return false;
+  file.close();
+  auto model = office::loadDocument(office, scratch, true);
+  if (!model.is()) return false;
+  bool ok = false;
+  try {
+    office::CallWatch watch(office);
+    css::uno::Reference<css::frame::XStorable> storable(model, css::uno::UNO_QUERY_THROW);
+    css::uno::Sequence<css::beans::PropertyValue> args(1);
+    args.getArray()[0].Name = "FilterName";
+    args.getArray()[0].Value <<= rtl::OUString("MS Word 97");
+    const QByteArray url = QUrl::fromLocalFile(path).toEncoded();
+    storable->storeToURL(rtl::OUString::createFromAscii(url.constData()), args);
+    ok = true;
+  } catch (...) {
+  }
+  office::closeDocument(model);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const int questions = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
+  const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+  ui::boxscript::start();
+
+  QTemporaryDir dir;
+  const QString program = dir.path() + QStringLiteral("/program");
+  QDir().mkpath(program);
+  const QDir shipped(QCoreApplication::applicationDirPath());
+  for (const QString& name : shipped.entryList(QDir::Files))
+    if (name.endsWith(QStringLiteral(".edb")) || name.endsWith(QStringLiteral(".ini")) ||
+        name.endsWith(QStringLiteral(".dot")) || name.endsWith(QStringLiteral(".doc")))
+      files::copyFile(shipped.filePath(name), program + QLatin1Char('/') + name);
+  qputenv("QUORLIN_HOME", program.toUtf8());
+  resetProgramFolder();
+
+  const QString subject = dir.path() + QStringLiteral("/题库/数学");
+  QDir().mkpath(subject);
+  const bank::SubjectFiles files = bank::filesFromSubjectPath(subject);
+  table::TableEngine::createTable(files.questionTable, bank::questionTableFields());
+  const QStringList types = {QStringLiteral("选择题"), QStringLiteral("解答题")};
+
+  office::WordApp copyApp;
+  if (!office::wordStart(copyApp)) {
+    std::fprintf(stderr, "LibreOffice does not start\n");
+    return 1;
+  }
+  const QString first = files.questionFolder + QStringLiteral("/1.doc");
+  if (!writeQuestionDoc(*copyApp.connection(), dir.path() + QStringLiteral("/q.fodt"), first)) {
+    std::fprintf(stderr, "cannot write a question document\n");
+    return 1;
+  }
+  QStringList paper;
+  table::TableEngine& engine = table::tables();
+  engine.openTable(files.questionTable);
+  for (int i = 1; i <= questions; ++i) {
+    const QString name = bank::documentName(i);
+    if (i > 1) files::copyFile(first, bank::documentPath(files.questionFolder, name));
+    engine.appendRecord({QStringLiteral("代数"), QStringLiteral("方程"), QStringLiteral("一元一次方程"),
+                         QStringLiteral("解方程"), name, types.at(i % 2), QStringLiteral("高三"), 2,
+                         QStringLiteral("admin"), QStringLiteral("来源"), 0, QStringLiteral("题%1").arg(i), false});
+    paper.append(name);
+  }
+  engine.closeAllTables();
+  runState().currentSubjectPath = subject;
+
+  std::vector<qint64> totals;
+  std::vector<qint64> starts;
+  for (int r = 0; r < rounds; ++r) {
+    office::WordApp paperApp;
+    office::WordDocs paperDocs;
+    office::WordDocs copyDocs;
+    QElapsedTimer timer;
+    timer.start();
+    const workbench::PublishPlan plan = workbench::planPaper(files.questionTable, types, paper);
+    const auto outcome =
+        workbench::publishToWord({paperApp, paperDocs, copyApp, copyDocs}, plan, files.questionFolder);
+    totals.push_back(timer.elapsed());
+    if (outcome != workbench::PublishOutcome::Published) {
+      std::fprintf(stderr, "publishing failed\n");
+      return 1;
+    }
+    workbench::closeEditorWord(paperApp, paperDocs);
+    office::wordReleaseDocuments(copyDocs);
+
+    office::WordApp probe;
+    timer.restart();
+    office::wordStart(probe);
+    starts.push_back(timer.elapsed());
+    office::wordReleaseApp(probe);
+  }
+  std::sort(totals.begin(), totals.end());
+  std::sort(starts.begin(), starts.end());
+  const qint64 total = totals[totals.size() / 2];
+  const qint64 start = starts[starts.size() / 2];
+  std::printf("publish %d questions: median %lld ms over %d rounds (min %lld, max %lld)\n", questions,
+              static_cast<long long>(total), rounds, static_cast<long long>(totals.front()),
+              static_cast<long long>(totals.back()));
+  std::printf("  of which starting the paper Writer about %lld ms; per question about %.0f ms\n",
+              static_cast<long long>(start), double(total - start) / questions);
+  return 0;
+}
