@@ -7,6 +7,7 @@
 #include "bank/BankSettingsWindow.h"
 #include "bank/NewBankDialog.h"
 #include "bank/QuestionEntryWindow.h"
+#include "workbench/PaperWorkbenchWindow.h"
 
 namespace quorlin::app {
 
@@ -24,7 +25,11 @@ void showQuestionEntry(MainWindow& main) {
 void importQuestions(MainWindow& main) { bank::runImportQuestions(&main); }
 void exportBank(MainWindow& main) { bank::runExportBank(&main); }
 void showSmartWizard(MainWindow&) {}
-void showManualWorkbench(MainWindow&) {}
+void showManualWorkbench(MainWindow& main) {
+  // Not a child of the main window: it stays up while the main window is hidden.
+  workbench::PaperWorkbenchWindow window(workbench::WorkbenchKind::Manual, &main);
+  window.exec();
+}
 void showUserManager(MainWindow&) {}
 void showHelp(MainWindow& main) { showHelpDocument(main); }
 void showAboutWindow(MainWindow& main) {

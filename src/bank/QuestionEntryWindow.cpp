@@ -12,6 +12,7 @@
 
 #include "app/RunState.h"
 #include "bank/BankLayout.h"
+#include "bank/CascadeCombos.h"
 #include "bank/CatalogueCascade.h"
 #include "bank/DuplicateNotice.h"
 #include "bank/QuestionFiling.h"
@@ -180,14 +181,8 @@ void QuestionEntryWindow::closeQuestionEntry() {
 // ---- The catalogue cascade ------------------------------------------------
 
 void QuestionEntryWindow::fillChildCombo(QComboBox* picked, std::initializer_list<QComboBox*> below) {
-  for (QComboBox* combo : below) combo->clear();
-  QComboBox* target = *below.begin();
-  const double parent = picked->itemData(picked->currentIndex()).toDouble();
-  auto children = catalogueChildren(currentBankSubjectFiles().catalogueTable, parent);
-  if (!children) return;
-  for (const CascadeItem& item : *children) target->addItem(item.text, item.value);
-  target->setCurrentIndex(target->count() > 0 ? 0 : -1);
-  knowledgePointList_->clear();
+  if (bank::fillChildCombo(picked, below, currentBankSubjectFiles().catalogueTable))
+    knowledgePointList_->clear();
 }
 
 void QuestionEntryWindow::fillChapters() {

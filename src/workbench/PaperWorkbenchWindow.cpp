@@ -1,0 +1,457 @@
+#include "workbench/PaperWorkbenchWindow.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include "app/RunState.h"
+#include "bank/BankLayout.h"
+#include "bank/CatalogueCascade.h"
+#include "bank/CatalogueStore.h"
+#include "bank/SubjectConfig.h"
+#include "platform/office/PreviewFrame.h"
+#include "platform/office/WordApp.h"
+#include "platform/office/WordDocs.h"
+#include "platform/table/TableEngine.h"
+#include "workbench/PaperFolder.h"
+#include "workbench/QuestionListModel.h"
+#include "workbench/WorkbenchSettings.h"
+
+namespace quorlin::workbench {
+
+namespace {
+
+PaperWorkbenchWindow::ListRoutine& storedListRoutine(WorkbenchKind kind) {
+  static PaperWorkbenchWindow::ListRoutine manual;
+  static PaperWorkbenchWindow::ListRoutine wizard;
+  return kind == WorkbenchKind::Manual ? manual : wizard;
+}
+
+QComboBox* makeCombo(QWidget* parent, const QString& name, QRect place, bool typed) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(name);
+  combo->setEditable(typed);
+  if (typed) combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setGeometry(place);
+  return combo;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QRect place) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  button->setGeometry(place);
+  return button;
+}
+
+QLabel* makeRedLabel(QWidget* parent, const QString& name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  QPalette red = label->palette();
+  red.setColor(QPalette::WindowText, Qt::red);
+  label->setPalette(red);
+  label->adjustSize();
+  return label;
+}
+
+void fillAndPick(QComboBox* combo, const QStringList& items, int current) {
+  combo->addItems(items);
+  combo->setCurrentIndex(current < combo->count() ? current : -1);
+}
+
+}  // namespace
+
+QIcon paperTreeIcon(int imageIndex) {
+  if (imageIndex != kPaperImage && imageIndex != kPaperQuestionImage) return {};
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (imageIndex == kPaperImage) {
+    // A folder.
+    p.setPen(QColor(150, 110, 20));
+    p.setBrush(QColor(240, 200, 80));
+    p.drawRect(1, 5, 14, 9);
+    p.drawRect(1, 3, 6, 2);
+  } else {
+    // A sheet with lines.
+    p.setPen(QColor(90, 90, 90));
+    p.setBrush(Qt::white);
+    p.drawRect(3, 1, 10, 14);
+    for (int y = 4; y <= 11; y += 3) p.drawLine(5, y, 11, y);
+  }
+  return QIcon(pixmap);
+}
+
+PaperWorkbenchWindow::PaperWorkbenchWindow(WorkbenchKind kind, QWidget* mainWindow, Handler created,
+                                           QWidget* parent)
+    : QDialog(parent), listRefreshRoutine(storedListRoutine(kind)), kind_(kind), mainWindow_(mainWindow) {
+  buildControls();
+  connectHandlers();
+  if (created)
+    created(*this);
+  else
+    openWorkbenchWindow();
+}
+
+PaperWorkbenchWindow::~PaperWorkbenchWindow() { closeWorkbench(); }
+
+void PaperWorkbenchWindow::forgetListRefreshRoutines() {
+  storedListRoutine(WorkbenchKind::Manual) = nullptr;
+  storedListRoutine(WorkbenchKind::Wizard) = nullptr;
+}
+
+// ---- The form -------------------------------------------------------------
+
+void PaperWorkbenchWindow::buildControls() {
+  setObjectName(QStringLiteral("PaperWorkbenchWindow"));
+  setWindowTitle(kind_ == WorkbenchKind::Manual ? QStringLiteral("TORV>>手动组卷")
+                                                : QStringLiteral("智能组卷向导>>2"));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowMinMaxButtonsHint);
+  QPalette green = palette();
+  green.setColor(QPalette::Window, QColor(128, 160, 128));
+  setPalette(green);
+  setAutoFillBackground(true);
+  resize(800, 600);
+
+  buildMenus();
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("client"));
+
+  browseTabs_ = new QTabWidget(client_);
+  browseTabs_->setObjectName(QStringLiteral("目录选择夹"));
+  catalogueTree_ = new QTreeWidget;
+  catalogueTree_->setObjectName(QStringLiteral("题库目录树形框"));
+  catalogueTree_->setHeaderHidden(true);
+  knowledgePointList_ = new QTreeWidget;
+  knowledgePointList_->setObjectName(QStringLiteral("知识点列表框"));
+  knowledgePointList_->setHeaderLabels({QStringLiteral("可供选择的知识点")});
+  knowledgePointList_->setRootIsDecorated(false);
+  paperTree_ = new QTreeWidget;
+  paperTree_->setObjectName(QStringLiteral("试卷树形框"));
+  paperTree_->setHeaderHidden(true);
+  paperTree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  browseTabs_->addTab(catalogueTree_, QStringLiteral("按章节"));
+  browseTabs_->addTab(knowledgePointList_, QStringLiteral("按知识点"));
+  browseTabs_->addTab(paperTree_, QStringLiteral("按试卷"));
+  catalogueTreeBinding_ = std::make_unique<bank::TreeWidgetBinding>(
+      catalogueTree_, bank::makeCatalogueTree(), bank::catalogueIcon);
+  paperTreeBinding_ =
+      std::make_unique<bank::TreeWidgetBinding>(paperTree_, makePaperTree(), paperTreeIcon);
+
+  questionModel_ = new QuestionListModel(this);
+  questionList_ = new QTableView(client_);
+  questionList_->setObjectName(QStringLiteral("超级列表框"));
+  questionList_->setModel(questionModel_);
+  questionList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  questionList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  questionList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  questionList_->setContextMenuPolicy(Qt::CustomContextMenu);
+  questionList_->setWordWrap(false);
+  questionList_->verticalHeader()->hide();
+  // Fixed row heights: a listing of the whole bank shows at once.
+  questionList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  questionList_->verticalHeader()->setDefaultSectionSize(questionList_->fontMetrics().height() + 6);
+  questionList_->horizontalHeader()->setHighlightSections(false);
+
+  countLabel_ = makeRedLabel(client_, QStringLiteral("题目数标签"), QStringLiteral("当前共有：0题"));
+  typeFilterCombo_ = makeCombo(client_, QStringLiteral("题型组合框2"), {0, 0, 120, 20}, false);
+  resetCountsButton_ =
+      makeButton(client_, QStringLiteral("修改次数清0按钮"), QStringLiteral("提取次数清0"), {0, 0, 90, 22});
+  positionLabel_ = makeRedLabel(client_, QStringLiteral("标签1"), QStringLiteral("第0项被选择"));
+  positionLabel_->setFixedWidth(positionLabel_->fontMetrics().horizontalAdvance(QStringLiteral("第000000项被选择")));
+  positionLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  pagingGroup_ = new QGroupBox(client_);
+  pagingGroup_->setObjectName(QStringLiteral("分组框1"));
+  pagingGroup_->resize(4 * 26 + 6, 24);
+  const QStyle::StandardPixmap arrows[] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
+                                           QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
+  QPushButton** pagers[] = {&firstButton_, &previousButton_, &nextButton_, &lastButton_};
+  for (int i = 0; i < 4; ++i) {
+    *pagers[i] = makeButton(pagingGroup_, QStringLiteral("图形按钮%1").arg(i + 1), QString(),
+                            {3 + 26 * i, 1, 24, 22});
+    (*pagers[i])->setIcon(style()->standardIcon(arrows[i]));
+    (*pagers[i])->setFlat(true);
+  }
+
+  buildFilterGroup();
+
+  previewFrame_ = new office::PreviewFrame(client_);
+  previewFrame_->setObjectName(QStringLiteral("控制1"));
+
+  wordApp1_ = new office::WordApp(this);
+  wordApp1_->setObjectName(QStringLiteral("Word程序1"));
+  wordDocs1_ = new office::WordDocs(this);
+  wordDocs1_->setObjectName(QStringLiteral("Word文档集1"));
+  wordApp2_ = new office::WordApp(this);
+  wordApp2_->setObjectName(QStringLiteral("Word程序2"));
+  wordDocs2_ = new office::WordDocs(this);
+  wordDocs2_->setObjectName(QStringLiteral("Word文档集2"));
+}
+
+void PaperWorkbenchWindow::buildMenus() {
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setObjectName(QStringLiteral("menuBar"));
+  paperMenu_ = menuBar_->addMenu(QStringLiteral("试卷"));
+  paperMenu_->setObjectName(QStringLiteral("试卷"));
+  paperMenu_->addAction(QStringLiteral("发布试卷"), this, &PaperWorkbenchWindow::publishPaperMenu);
+  paperMenu_->addSeparator();
+  paperMenu_->addAction(QStringLiteral("发布选中"), this, &PaperWorkbenchWindow::publishCheckedQuestions);
+
+  paperFolderMenu_ = menuBar_->addMenu(QStringLiteral("试卷夹"));
+  paperFolderMenu_->setObjectName(QStringLiteral("试卷夹"));
+  paperFolderMenu_->addAction(QStringLiteral("新建试卷"), this, &PaperWorkbenchWindow::newPaper);
+  paperFolderMenu_->addSeparator();
+  paperFolderMenu_->addAction(QStringLiteral("加入试题"), this, &PaperWorkbenchWindow::addQuestionToPaper);
+  paperFolderMenu_->addSeparator();
+  paperFolderMenu_->addAction(QStringLiteral("全部加入"), this, &PaperWorkbenchWindow::addAllQuestionsToPaper);
+  paperFolderMenu_->addSeparator();
+  paperFolderMenu_->addAction(QStringLiteral("全部取消"), this, &PaperWorkbenchWindow::uncheckAllQuestions);
+  paperFolderMenu_->addSeparator();
+  paperFolderMenu_->addAction(QStringLiteral("从库中删除"), this, &PaperWorkbenchWindow::deleteQuestionFromBank);
+
+  // A top menu of its own, kept out of the bar: paperTree's pop-up.
+  treePopupMenu_ = new QMenu(QStringLiteral("修改"), this);
+  treePopupMenu_->setObjectName(QStringLiteral("修改"));
+  treePopupMenu_->addAction(QStringLiteral("删除"), this, &PaperWorkbenchWindow::deletePaperTreeItem);
+}
+
+void PaperWorkbenchWindow::buildFilterGroup() {
+  filterGroup_ = new QGroupBox(client_);
+  filterGroup_->setObjectName(QStringLiteral("分组框2"));
+  filterGroup_->resize(200, 299);
+  courseCombo_ = makeCombo(filterGroup_, QStringLiteral("课程组合框"), {2, 7, 120, 20}, true);
+  chapterCombo_ = makeCombo(filterGroup_, QStringLiteral("章组合框"), {2, 29, 120, 20}, true);
+  sectionCombo_ = makeCombo(filterGroup_, QStringLiteral("节组合框"), {2, 51, 120, 20}, true);
+  knowledgePointCombo_ = makeCombo(filterGroup_, QStringLiteral("单知识点组合框"), {2, 73, 120, 20}, true);
+  sourceEdit_ = new QLineEdit(QStringLiteral("来源"), filterGroup_);
+  sourceEdit_->setObjectName(QStringLiteral("来源编辑框"));
+  sourceEdit_->setGeometry(2, 95, 120, 20);
+  typeCombo_ = makeCombo(filterGroup_, QStringLiteral("题型组合框"), {123, 7, 60, 20}, true);
+  levelCombo_ = makeCombo(filterGroup_, QStringLiteral("适用级别组合框"), {123, 29, 60, 20}, true);
+  difficultyCombo_ = makeCombo(filterGroup_, QStringLiteral("难度组合框"), {123, 51, 60, 20}, true);
+  saveInfoButton_ = makeButton(filterGroup_, QStringLiteral("修改信息按钮"), QStringLiteral("修改信息"),
+                               {123, 73, 60, 21});
+  editQuestionButton_ = makeButton(filterGroup_, QStringLiteral("修改内容按钮"), QStringLiteral("修改试题"),
+                                   {123, 95, 60, 21});
+  pictureBox_ = new QWidget(filterGroup_);
+  pictureBox_->setObjectName(QStringLiteral("图片框1"));
+  pictureBox_->setGeometry(1, 120, 198, 100);
+  sourceSearchButton_ = makeButton(pictureBox_, QStringLiteral("搜索按钮"), QStringLiteral("来源搜索"),
+                                   {2, 2, 90, 24});
+  keywordSearchButton_ = makeButton(pictureBox_, QStringLiteral("搜索按钮2"), QStringLiteral("关键词搜索"),
+                                    {98, 76, 96, 24});
+}
+
+void PaperWorkbenchWindow::connectHandlers() {
+  using W = PaperWorkbenchWindow;
+  connect(catalogueTree_, &QTreeWidget::currentItemChanged, this, [this] { listByCatalogueItem(); });
+  connect(browseTabs_, &QTabWidget::currentChanged, this, [this] { loadKnowledgePointList(); });
+  connect(knowledgePointList_, &QTreeWidget::itemChanged, this, [this] { listByKnowledgePoints(); });
+  connect(sourceSearchButton_, &QPushButton::clicked, this, &W::searchBySource);
+  connect(keywordSearchButton_, &QPushButton::clicked, this, &W::searchByKeyword);
+  connect(typeFilterCombo_, &QComboBox::activated, this, &W::filterByType);
+  sourceEdit_->installEventFilter(this);
+
+  connect(courseCombo_, &QComboBox::activated, this, &W::fillChapters);
+  connect(chapterCombo_, &QComboBox::activated, this, &W::fillSections);
+  connect(sectionCombo_, &QComboBox::activated, this, &W::fillKnowledgePoints);
+
+  connect(questionList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& now) {
+            // A new listing drops the current row: the preview stays until a row is picked.
+            if (now.isValid() && !pagingMove_) previewSelectedQuestion();
+          });
+  connect(firstButton_, &QPushButton::clicked, this, &W::selectFirstRow);
+  connect(previousButton_, &QPushButton::clicked, this, &W::selectPreviousRow);
+  connect(nextButton_, &QPushButton::clicked, this, &W::selectNextRow);
+  connect(lastButton_, &QPushButton::clicked, this, &W::selectLastRow);
+  connect(saveInfoButton_, &QPushButton::clicked, this, &W::saveQuestionInfo);
+  connect(resetCountsButton_, &QPushButton::clicked, this, &W::resetDrawCounts);
+
+  connect(paperTree_, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* now) { listPaperTreeItem(now ? 1 : 0); });
+  connect(paperTree_, &QTreeWidget::itemDoubleClicked, this, [this] { choosePaper(); });
+  connect(paperTree_, &QTreeWidget::customContextMenuRequested, this, &W::showPaperTreeMenu);
+  connect(questionList_, &QTableView::customContextMenuRequested, this, &W::showQuestionListMenu);
+  connect(questionModel_, &QuestionListModel::checkChanged, this, &W::questionCheckChanged);
+
+  connect(editQuestionButton_, &QPushButton::clicked, this, &W::editQuestionDocument);
+  connect(wordApp1_, &office::WordApp::wordDocumentEvent, this, &W::updatePreviewAfterEdit);
+}
+
+// ---- Opening --------------------------------------------------------------
+
+void PaperWorkbenchWindow::openWorkbenchWindow() {
+  moveFullScreen();
+  currentPaperNode = 0;
+  runOpeningSteps();
+}
+
+void PaperWorkbenchWindow::moveFullScreen() {
+  move(0, 0);
+  if (QScreen* screen = this->screen()) resize(screen->geometry().size());
+}
+
+void PaperWorkbenchWindow::runOpeningSteps() {
+  const bank::SubjectFiles files = bank::currentSubjectFiles();
+
+  bank::NumberedTree catalogue = bank::makeCatalogueTree();
+  bank::loadCatalogue(catalogue, files.catalogueTable, subjectName());
+  catalogueTreeBinding_->reset(std::move(catalogue));
+
+  QStringList titles = questionColumnTitles(files.questionTable);
+  if (titles.isEmpty()) {
+    // No question table: the list keeps its columns and stays empty.
+    for (const table::FieldDef& f : bank::questionTableFields()) titles << f.name;
+    titles.removeLast();
+  }
+  questionModel_->setColumnTitles(titles);
+  if (titles.size() > kPreviewColumn) questionList_->setColumnWidth(kPreviewColumn, 200);
+  table::tables().closeAllTables();
+
+  bank::NumberedTree papers = makePaperTree();
+  loadPaperFolder(papers, files.paperFolderTable);
+  paperTreeBinding_->reset(std::move(papers));
+
+  typeFilterCombo_->clear();
+  typeFilterCombo_->addItems(bank::readQuestionTypes(files.subjectConfig));
+  typeFilterCombo_->setCurrentIndex(-1);
+
+  initFilterCombos();
+}
+
+void PaperWorkbenchWindow::initFilterCombos() {
+  if (mainWindow_) mainWindow_->hide();
+  fillAndPick(difficultyCombo_, difficultyLabels(), 2);
+  fillAndPick(levelCombo_, levelLabels(), 2);
+  fillAndPick(typeCombo_, bank::readQuestionTypes(bank::currentSubjectFiles().subjectConfig), 0);
+  if (auto courses = bank::catalogueChildren(bank::currentSubjectFiles().catalogueTable,
+                                             bank::kSubjectItemIndex)) {
+    for (const bank::CascadeItem& item : *courses) courseCombo_->addItem(item.text, item.value);
+    courseCombo_->setCurrentIndex(courseCombo_->count() > 0 ? 0 : -1);
+  }
+}
+
+int PaperWorkbenchWindow::addPaperTreeItem(int parent, const QString& text, int image) {
+  return paperTreeBinding_->add(parent, text, image, image);
+}
+
+// ---- Layout ---------------------------------------------------------------
+
+void PaperWorkbenchWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  layoutWorkbench();
+}
+
+void PaperWorkbenchWindow::layoutWorkbench() {
+  const int W = width();
+  const int H = height();
+  const int menuHeight = menuBar_->sizeHint().height();
+  menuBar_->setGeometry(0, 0, W, menuHeight);
+  client_->setGeometry(0, menuHeight, W, H - menuHeight);
+
+  browseTabs_->setGeometry(1, 1, W / 4, H / 2);
+  const int tabsW = browseTabs_->width();
+  const int tabsH = browseTabs_->height();
+  questionList_->setGeometry(tabsW + 1, 24, W / 4 * 3, H / 3);
+  countLabel_->move(tabsW + 2, 1);
+  previewFrame_->setGeometry(tabsW + 1, questionList_->height() + 24, questionList_->width(), H * 2 / 3 + 24);
+  pagingGroup_->move(W - pagingGroup_->width() - 4, 1);
+  positionLabel_->move(W - pagingGroup_->width() - 2 - positionLabel_->width(), 1);
+  knowledgePointList_->setColumnWidth(0, std::max(0, tabsW - 2 - 2));
+  typeFilterCombo_->move(countLabel_->x() + countLabel_->width() + 2, countLabel_->y());
+  filterGroup_->setGeometry(1, H - tabsH - 2, tabsW, tabsH - 1);
+  const int groupW = filterGroup_->width();
+  pictureBox_->resize(groupW - 2, filterGroup_->height() / 2);
+  const int courseW = groupW * 2 / 3;
+  for (QWidget* w : {static_cast<QWidget*>(courseCombo_), static_cast<QWidget*>(chapterCombo_),
+                     static_cast<QWidget*>(sectionCombo_), static_cast<QWidget*>(knowledgePointCombo_),
+                     static_cast<QWidget*>(sourceEdit_)})
+    w->resize(courseW, w->height());
+  for (QComboBox* c : {typeCombo_, levelCombo_, difficultyCombo_}) c->setGeometry(courseW + 1, c->y(), courseW / 2, c->height());
+  for (QPushButton* b : {saveInfoButton_, editQuestionButton_})
+    b->setGeometry(typeCombo_->x(), b->y(), typeCombo_->width(), b->height());
+  resetCountsButton_->move(typeFilterCombo_->x() + typeFilterCombo_->width() + 2, resetCountsButton_->y());
+  keywordSearchButton_->move(pictureBox_->width() - 100, pictureBox_->height() - keywordSearchButton_->height());
+}
+
+void PaperWorkbenchWindow::publishPaperMenu() {
+  if (publishPaperHandler_)
+    publishPaperHandler_(*this);
+  else
+    publishPaper();
+}
+
+// ---- Closing --------------------------------------------------------------
+
+void PaperWorkbenchWindow::done(int result) {
+  closeWorkbench();
+  QDialog::done(result);
+}
+
+void PaperWorkbenchWindow::closeWorkbench() {
+  if (closed_) return;
+  closed_ = true;
+  if (mainWindow_) mainWindow_->show();
+  savePaperFolder(paperTreeBinding_->model(), bank::currentSubjectFiles().paperFolderTable);
+  office::wordReleaseDocuments(*wordDocs2_);
+  office::wordQuitApplication(*wordApp2_);
+  office::wordReleaseApp(*wordApp2_);
+  office::wordReleaseDocuments(*wordDocs1_);
+  // The paper published from this window, or a question opened for editing,
+  // stays open in the teacher's Writer.
+  office::wordReleaseApp(*wordApp1_);
+}
+
+bool PaperWorkbenchWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sourceEdit_ && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    clearSourceBox();
+  return QDialog::eventFilter(watched, event);
+}
+
+// ---- The list as other handlers use it ------------------------------------
+
+int PaperWorkbenchWindow::currentRow() const {
+  const QModelIndex current = questionList_->selectionModel()->currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+QString PaperWorkbenchWindow::currentRowText(int column) const {
+  return questionModel_->cellText(currentRow(), column);
+}
+
+void PaperWorkbenchWindow::selectRow(int row) {
+  if (row < 0 || row >= questionModel_->rowCount()) return;
+  const QModelIndex at = questionModel_->index(row, 0);
+  questionList_->selectionModel()->setCurrentIndex(
+      at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  questionList_->scrollTo(at);
+}
+
+void PaperWorkbenchWindow::setCountLabel(int count) {
+  countLabel_->setText(QStringLiteral("当前共有：") + QString::number(count) + QStringLiteral("题"));
+  countLabel_->adjustSize();
+}
+
+void PaperWorkbenchWindow::showRows(std::vector<QuestionRow> rows) {
+  questionModel_->setRows(std::move(rows));
+}
+
+}  // namespace quorlin::workbench
