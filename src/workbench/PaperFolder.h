@@ -8,12 +8,9 @@
 #include <QString>
 
 #include "bank/NumberedTree.h"
+#include "workbench/PaperRules.h"
 
 namespace quorlin::workbench {
-
-inline const QString kPaperTreeRootText = QStringLiteral("全部试卷");
-constexpr int kPaperImage = 1;
-constexpr int kPaperQuestionImage = 2;
 
 // Depths in the paper tree.
 constexpr int kPaperTreeRootDepth = 1;

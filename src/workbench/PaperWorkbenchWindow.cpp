@@ -75,7 +75,7 @@ void fillAndPick(QComboBox* combo, const QStringList& items, int current) {
 }  // namespace
 
 QIcon paperTreeIcon(int imageIndex) {
-  if (imageIndex != kPaperImage && imageIndex != kPaperQuestionImage) return {};
+  if (imageIndex != kPaperImage && imageIndex != kQuestionImage) return {};
   QPixmap pixmap(16, 16);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);

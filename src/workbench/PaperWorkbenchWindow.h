@@ -86,7 +86,7 @@ class PaperWorkbenchWindow : public QDialog {
   QuestionListModel& questionModel() { return *questionModel_; }
   bank::TreeWidgetBinding& paperTreeBinding() { return *paperTreeBinding_; }
   bank::TreeWidgetBinding& catalogueTreeBinding() { return *catalogueTreeBinding_; }
-  // Adds a paper (parent 0, kPaperImage) or a paper question (kPaperQuestionImage).
+  // Adds a paper (parent 0, kPaperImage) or a paper question (kQuestionImage).
   int addPaperTreeItem(int parent, const QString& text, int image);
   QTabWidget* browseTabs() const { return browseTabs_; }
   QTableView* questionList() const { return questionList_; }
