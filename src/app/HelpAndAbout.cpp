@@ -21,10 +21,11 @@ void quitWord(MainWindow& main) {
   wordReleaseApp(main.wordApp1());
 }
 
-void showHelpDocument(MainWindow& main) {
-  // A help Word still held (also one the teacher closed by hand while the
-  // flag still read 1) is shut once; the restart never loops.
-  if (wordStarted(main.wordApp1()) != 0) quitWord(main);
+void showHelpDocument(MainWindow& main, const std::function<void(MainWindow&)>& quit) {
+  // A help Word still held is shut once; the restart never loops. Should it
+  // still read as started afterwards, wordStart keeps it and help.doc opens
+  // in it.
+  if (wordStarted(main.wordApp1()) != 0) quit(main);
   if (!wordStart(main.wordApp1())) return;
   wordVisible(main.wordApp1(), 1);
   wordBindDocuments(main.wordDocs1(), main.wordApp1(), false);

@@ -1,6 +1,9 @@
 // 帮助主题 in the main window's own Word and the about window.
 #include <gtest/gtest.h>
 
+#include <com/sun/star/frame/XDesktop.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+
 #include <QLabel>
 #include <QTest>
 
@@ -19,22 +22,121 @@ namespace {
 
 using namespace office;
 
-TEST(Help, EveryChoiceShowsHelpInAFreshWord) {
-  testsupport::ProgramFolderFixture folder;
-  MainWindow main;
-  showHelp(main);
+pid_t helpPid(MainWindow& main) { return main.wordApp1().connection()->pid(); }
+
+// help.doc is the active document of the main window's Word.
+void expectHelpShown(MainWindow& main) {
   ASSERT_EQ(wordStarted(main.wordApp1()), 1);
   auto doc = wordActiveDocument(main.wordDocs1());
   ASSERT_TRUE(doc);
   EXPECT_EQ(doc->path(), programFile(kHelpName));
-  const pid_t first = main.wordApp1().connection()->pid();
+}
+
+TEST(Help, EveryChoiceShowsHelpInAFreshWord) {
+  testsupport::ProgramFolderFixture folder;
+  MainWindow main;
   showHelp(main);
-  ASSERT_EQ(wordStarted(main.wordApp1()), 1);
-  const pid_t second = main.wordApp1().connection()->pid();
-  EXPECT_NE(first, second);
+  expectHelpShown(main);
+  const pid_t first = helpPid(main);
+  showHelp(main);
+  expectHelpShown(main);
+  EXPECT_NE(helpPid(main), first);
   EXPECT_FALSE(testsupport::processExists(first));
   quitWord(main);
   EXPECT_EQ(wordStarted(main.wordApp1()), 0);
+}
+
+// The ways a help Word ends without the program: the process killed, or the
+// teacher quitting it from its own menu.
+struct EndedByHand {
+  const char* name;
+  void (*end)(OfficeConnection& office);
+};
+
+const EndedByHand kEndings[] = {
+    {"killed", [](OfficeConnection& office) { ::kill(-office.pid(), SIGKILL); }},
+    {"quit from its menu",
+     [](OfficeConnection& office) {
+       try {
+         office.desktop()->terminate();
+       } catch (const css::lang::DisposedException&) {
+       }
+     }},
+};
+
+TEST(Help, AfterTheHelpWordEndedByHandANewOneShowsHelp) {
+  for (const EndedByHand& ending : kEndings) {
+    SCOPED_TRACE(ending.name);
+    testsupport::ProgramFolderFixture folder;
+    MainWindow main;
+    showHelp(main);
+    expectHelpShown(main);
+    const pid_t first = helpPid(main);
+    ending.end(*main.wordApp1().connection());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wordStarted(main.wordApp1()) == 0; }, 5000));
+    // Its lock on help.doc (left behind by the killed one) must not keep
+    // the new Word from opening it.
+    showHelp(main);
+    expectHelpShown(main);
+    EXPECT_NE(helpPid(main), first);
+    EXPECT_FALSE(testsupport::processExists(first));
+    quitWord(main);
+  }
+}
+
+TEST(Help, KilledRightBeforeTheChoiceStillShowsHelp) {
+  testsupport::ProgramFolderFixture folder;
+  MainWindow main;
+  showHelp(main);
+  const pid_t first = helpPid(main);
+  ::kill(-first, SIGKILL);
+  showHelp(main);
+  expectHelpShown(main);
+  EXPECT_FALSE(testsupport::processExists(first));
+  quitWord(main);
+}
+
+TEST(Help, RestartNeverLoopsWhenTheWordStillReadsStarted) {
+  testsupport::ProgramFolderFixture folder;
+  MainWindow main;
+  showHelp(main);
+  const pid_t first = helpPid(main);
+  // A Word that will not quit: only the documents are let go.
+  int quits = 0;
+  showHelpDocument(main, [&quits](MainWindow& m) {
+    ++quits;
+    wordReleaseDocuments(m.wordDocs1());
+  });
+  EXPECT_EQ(quits, 1);
+  expectHelpShown(main);
+  EXPECT_EQ(helpPid(main), first);
+  quitWord(main);
+  EXPECT_FALSE(testsupport::processExists(first));
+}
+
+// A visible Writer on a private X server: the teacher closes the help
+// document and then the start window that takes its place. LibreOffice keeps
+// running without a window; the component must count it as closed.
+TEST(Help, TeacherClosedTheVisibleHelpWriter) {
+  testsupport::VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  testsupport::ProgramFolderFixture folder;
+  MainWindow main;
+  showHelp(main);
+  expectHelpShown(main);
+  OfficeConnection& office = *main.wordApp1().connection();
+  ASSERT_FALSE(office.headless());
+  const pid_t first = office.pid();
+  ASSERT_TRUE(testsupport::dispatchOnFrame(office, 0, ".uno:CloseWin"));
+  QTest::qWait(300);
+  EXPECT_EQ(wordStarted(main.wordApp1()), 1);  // its start window is still up
+  ASSERT_TRUE(testsupport::dispatchOnFrame(office, 0, ".uno:CloseWin"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return wordStarted(main.wordApp1()) == 0; }, 5000));
+  showHelp(main);
+  expectHelpShown(main);
+  EXPECT_NE(helpPid(main), first);
+  EXPECT_FALSE(testsupport::processExists(first));
+  quitWord(main);
 }
 
 TEST(About, OpensModelessWithItsLabel) {

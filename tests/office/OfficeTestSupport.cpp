@@ -5,6 +5,9 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/frame/DispatchHelper.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
@@ -15,7 +18,11 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quorlin::testsupport {
 
@@ -121,6 +128,66 @@ bool processExists(pid_t pid) {
   const QByteArray s = stat.readAll();
   const int close = s.lastIndexOf(')');
   return close < 0 || s.mid(close + 2, 1) != "Z";
+}
+
+VirtualDisplay::VirtualDisplay() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return;
+  const QByteArray fd = QByteArray::number(fds[1]);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::fcntl(fds[1], F_SETFD, 0);  // the server writes its display number here
+    const int devnull = ::open("/dev/null", O_RDWR);
+    ::dup2(devnull, 1);
+    ::dup2(devnull, 2);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  if (pid < 0) {
+    ::close(fds[0]);
+    return;
+  }
+  pid_ = pid;
+  QByteArray number;
+  pollfd p{fds[0], POLLIN, 0};
+  while (!number.endsWith('\n') && ::poll(&p, 1, 10000) > 0) {
+    char c;
+    if (::read(fds[0], &c, 1) != 1) break;
+    number += c;
+  }
+  ::close(fds[0]);
+  if (!number.endsWith('\n')) return;
+  display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+  oldDisplay_ = qgetenv("DISPLAY");
+  oldHeadless_ = qgetenv("QUORLIN_OFFICE_HEADLESS");
+  qputenv("DISPLAY", display_.toLatin1());
+  qputenv("QUORLIN_OFFICE_HEADLESS", "0");
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  if (!display_.isEmpty()) {
+    qputenv("DISPLAY", oldDisplay_);
+    qputenv("QUORLIN_OFFICE_HEADLESS", oldHeadless_);
+  }
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+}
+
+bool dispatchOnFrame(OfficeConnection& office, int frameIndex, const char* command) {
+  try {
+    Reference<css::container::XIndexAccess> frames(office.desktop()->getFrames(), UNO_QUERY_THROW);
+    Reference<css::frame::XDispatchProvider> frame(frames->getByIndex(frameIndex), UNO_QUERY_THROW);
+    auto helper = css::frame::DispatchHelper::create(office.context());
+    helper->executeDispatch(frame, OUString::createFromAscii(command), "", 0, {});
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace quorlin::testsupport

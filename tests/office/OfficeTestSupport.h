@@ -30,4 +30,24 @@ QString documentText(office::OfficeDocument& doc);
 // Whether a process with that id still exists (a zombie counts as gone).
 bool processExists(pid_t pid);
 
+// A private X server (Xvfb) for offices the teacher would see. While it
+// lives, offices started by the layer are visible on it.
+class VirtualDisplay {
+ public:
+  VirtualDisplay();
+  ~VirtualDisplay();
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  bool running() const { return pid_ > 0 && !display_.isEmpty(); }
+
+ private:
+  pid_t pid_ = -1;
+  QString display_;
+  QByteArray oldDisplay_, oldHeadless_;
+};
+
+// Runs a command of the office's own user interface on a document window
+// (".uno:CloseWin" is the window's close box).
+bool dispatchOnFrame(office::OfficeConnection& office, int frameIndex, const char* command);
+
 }  // namespace quorlin::testsupport

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "platform/ProgramFolder.h"
+#include "platform/office/DocumentLocks.h"
 #include "platform/office/OfficeDocument.h"
 #include "platform/office/QuestionBounds.h"
 #include "platform/text/Gbk.h"
@@ -364,6 +365,8 @@ Reference<css::frame::XModel> loadDocument(OfficeConnection& office, const QStri
                                            bool readOnly, bool asTemplate) {
   const bool factory = urlOrPath.startsWith(QStringLiteral("private:"));
   if (!factory && !QFileInfo(urlOrPath).isFile()) return {};
+  // A lock left by a dead office of ours would make the load fail.
+  if (!factory && !readOnly) dropStaleLock(urlOrPath);
   try {
     CallWatch watch(office);
     Reference<css::frame::XComponentLoader> loader(office.desktop(), UNO_QUERY_THROW);
@@ -388,6 +391,7 @@ Reference<css::frame::XModel> loadDocument(OfficeConnection& office, const QStri
       else if (component.is()) component->dispose();
       return {};
     }
+    if (!hidden) office.noteWindowShown();
     return model;
   } catch (...) {
     return {};

@@ -18,6 +18,7 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/awt/XWindow2.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <cppuhelper/implbase1.hxx>
 #include <rtl/bootstrap.hxx>
@@ -242,8 +243,37 @@ bool OfficeConnection::connect(QString* error) {
 OfficeConnection::~OfficeConnection() { shutdown(); }
 
 bool OfficeConnection::alive() {
-  if (shutDown_ || *bridgeGone_ || !desktop_.is()) return false;
-  return process_ && process_->running();
+  if (shutDown_ || closedByTeacher_ || *bridgeGone_ || !desktop_.is()) return false;
+  if (!process_ || !process_->running()) return false;
+  if (shown_ && !headless() && visibleWindows() == 0) {
+    closedByTeacher_ = true;
+    return false;
+  }
+  return true;
+}
+
+int OfficeConnection::visibleWindows() {
+  try {
+    CallWatch watch(*this);
+    Reference<css::container::XIndexAccess> frames(desktop_->getFrames(), UNO_QUERY_THROW);
+    int shown = 0;
+    for (sal_Int32 i = 0; i < frames->getCount(); ++i) {
+      Reference<css::frame::XFrame> frame(frames->getByIndex(i), UNO_QUERY);
+      Reference<css::awt::XWindow2> window(frame.is() ? frame->getContainerWindow() : nullptr, UNO_QUERY);
+      if (window.is() && window->isVisible()) ++shown;
+    }
+    return shown;
+  } catch (...) {
+    return -1;
+  }
+}
+
+void OfficeConnection::noteWindowShown() {
+  if (!headless() && visible_) shown_ = true;
+}
+
+void OfficeConnection::noteClosedByUs() {
+  if (shown_ && !headless() && visibleWindows() == 0) shown_ = false;
 }
 
 void OfficeConnection::setSaveListener(std::function<void(const QString&, bool)> listener) {
@@ -254,12 +284,16 @@ void OfficeConnection::setSaveListener(std::function<void(const QString&, bool)>
 void OfficeConnection::setVisible(bool visible) {
   visible_ = visible;
   if (headless() || !alive()) return;
+  if (!visible) shown_ = false;  // hidden by us: no window is not the teacher's doing
   try {
     CallWatch watch(*this);
     Reference<css::container::XIndexAccess> frames(desktop_->getFrames(), UNO_QUERY_THROW);
     for (sal_Int32 i = 0; i < frames->getCount(); ++i) {
       Reference<css::frame::XFrame> frame(frames->getByIndex(i), UNO_QUERY);
-      if (frame.is() && frame->getContainerWindow().is()) frame->getContainerWindow()->setVisible(visible);
+      if (frame.is() && frame->getContainerWindow().is()) {
+        frame->getContainerWindow()->setVisible(visible);
+        if (visible) shown_ = true;
+      }
     }
   } catch (...) {
   }

@@ -31,7 +31,9 @@ class OfficeConnection : public std::enable_shared_from_this<OfficeConnection> {
   bool connected() const { return desktop_.is(); }
   ~OfficeConnection();
 
-  // Running and connected.
+  // Running and connected, and not closed by the teacher: a visible office
+  // whose windows were shown and then all closed by hand counts as ended
+  // (LibreOffice itself stays running without a window in that case).
   bool alive();
   bool headless() const { return process_->headless(); }
   pid_t pid() const { return process_->pid(); }
@@ -46,6 +48,11 @@ class OfficeConnection : public std::enable_shared_from_this<OfficeConnection> {
 
   bool visible() const { return visible_; }
   void setVisible(bool visible);
+
+  // A document window of ours was shown to the teacher.
+  void noteWindowShown();
+  // We closed a document ourselves: no window left is then not the teacher's doing.
+  void noteClosedByUs();
 
   // The application event: called on a bridge thread for each save the
   // teacher makes in this office.
@@ -62,7 +69,12 @@ class OfficeConnection : public std::enable_shared_from_this<OfficeConnection> {
   std::shared_ptr<std::mutex> listenerMutex_ = std::make_shared<std::mutex>();
   std::shared_ptr<std::function<void(const QString&, bool)>> listenerTarget_ =
       std::make_shared<std::function<void(const QString&, bool)>>();
+  // Visible windows left in the office; -1 when it cannot be asked.
+  int visibleWindows();
+
   bool visible_ = false;
+  bool shown_ = false;            // the teacher has seen a window of this office
+  bool closedByTeacher_ = false;  // ... and closed them all
   bool shutDown_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/office/OfficeProcess.h"
 
+#include "platform/office/DocumentLocks.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -206,7 +208,7 @@ std::unique_ptr<OfficeProcess> OfficeProcess::spawn(bool headless, QString* erro
   }
   std::unique_ptr<OfficeProcess> p(new OfficeProcess);
   p->headless_ = headless;
-  p->profile_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorlin-office-XXXXXX"));
+  p->profile_ = std::make_unique<QTemporaryDir>(profilePrefix() + QStringLiteral("XXXXXX"));
   if (!p->profile_->isValid() || !copyTree(templ, p->profile_->path())) {
     if (error) *error = QStringLiteral("无法建立 LibreOffice 的配置文件夹。");
     return nullptr;

@@ -141,6 +141,7 @@ void wordCloseDocuments(WordDocs& docs) {
   if (!doc) return;
   CallWatch watch(*doc->connection);
   closeDocument(doc->model);
+  doc->connection->noteClosedByUs();
 }
 
 void wordReleaseDocuments(WordDocs& docs) {

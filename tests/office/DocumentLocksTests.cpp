@@ -1,0 +1,66 @@
+// Lock files left beside documents by offices of ours that no longer run.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "platform/office/DocumentLocks.h"
+
+namespace quorlin::office {
+namespace {
+
+void writeLock(const QString& document, const QString& host, const QString& profile) {
+  QFile f(lockFilePath(document));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QStringLiteral(",teacher,%1,14.12.2026 15:46,%2;")
+              .arg(host, QString::fromUtf8(QUrl::fromLocalFile(profile).toEncoded()))
+              .toUtf8());
+}
+
+TEST(DocumentLocks, OnlyLocksOfOurDeadOfficesOnThisHostAreDropped) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString document = folder.filePath(QStringLiteral("1.doc"));
+  const QString here = QSysInfo::machineHostName();
+  const QString live = profilePrefix() + QStringLiteral("lockstest-live");
+  // An office of ours still running on `live` (its command line is what counts).
+  QProcess office;
+  office.start(QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"), QStringLiteral("sleep 30"),
+                QStringLiteral("-env:UserInstallation=") + QString::fromUtf8(QUrl::fromLocalFile(live).toEncoded())});
+  ASSERT_TRUE(office.waitForStarted());
+  ASSERT_TRUE(profileInUse(live));
+
+  struct Case {
+    const char* name;
+    QString host;
+    QString profile;
+    bool dropped;
+  };
+  const Case cases[] = {
+      {"ours, ended", here, profilePrefix() + QStringLiteral("lockstest-gone"), true},
+      {"ours, still running", here, live, false},
+      {"the teacher's own LibreOffice", here, QDir::homePath() + QStringLiteral("/.config/libreoffice/4"), false},
+      {"ours, on another machine", QStringLiteral("elsewhere-") + here, profilePrefix() + QStringLiteral("x"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeLock(document, c.host, c.profile);
+    const auto owner = readLock(document);
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(owner->profile, c.profile);
+    EXPECT_EQ(dropStaleLock(document), c.dropped);
+    EXPECT_EQ(QFile::exists(lockFilePath(document)), !c.dropped);
+  }
+  QFile::remove(lockFilePath(document));
+  EXPECT_FALSE(dropStaleLock(document));  // no lock at all
+  office.kill();
+  office.waitForFinished();
+}
+
+}  // namespace
+}  // namespace quorlin::office
