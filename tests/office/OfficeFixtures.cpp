@@ -6,6 +6,7 @@
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XEmbeddedObjectSupplier.hpp>
+#include <com/sun/star/document/XEventsSupplier.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/graphic/XGraphic.hpp>
@@ -21,6 +22,7 @@
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -181,6 +183,54 @@ DocumentContent readDocument(OfficeConnection& office, const QString& path) {
   }
   closeDocument(model);
   return c;
+}
+
+bool writeAutoRunMacroDocument(const QString& path, const QString& markerPath) {
+  const QString basic = QStringLiteral(
+      "Sub Main\n"
+      "  Dim n As Integer\n"
+      "  n = FreeFile\n"
+      "  Open \"%1\" For Output As #n\n"
+      "  Print #n, \"ran\"\n"
+      "  Close #n\n"
+      "End Sub\n").arg(markerPath);
+  const QString doc = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+      "xmlns:script=\"urn:oasis:names:tc:opendocument:xmlns:script:1.0\" "
+      "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:ooo=\"http://openoffice.org/2004/office\" "
+      "xmlns:dom=\"http://www.w3.org/2001/xml-events\" "
+      "office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.text\">\n"
+      "<office:scripts>\n"
+      "<office:script script:language=\"ooo:Basic\"><ooo:libraries>"
+      "<ooo:library-embedded ooo:name=\"Standard\"><ooo:module ooo:name=\"Module1\">"
+      "<ooo:source-code>%1</ooo:source-code></ooo:module></ooo:library-embedded>"
+      "</ooo:libraries></office:script>\n"
+      "<office:event-listeners><script:event-listener script:language=\"ooo:script\" "
+      "script:event-name=\"dom:load\" "
+      "xlink:href=\"vnd.sun.star.script:Standard.Module1.Main?language=Basic&amp;location=document\" "
+      "xlink:type=\"simple\"/></office:event-listeners>\n"
+      "</office:scripts>\n"
+      "<office:body><office:text><text:p>1. 带宏的题目</text:p></office:text></office:body>\n"
+      "</office:document>\n")
+      .arg(basic.toHtmlEscaped());
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(doc.toUtf8()) > 0;
+}
+
+QString loadEventScript(OfficeDocument& document) {
+  try {
+    Reference<css::document::XEventsSupplier> events(document.model, UNO_QUERY_THROW);
+    css::uno::Sequence<css::beans::PropertyValue> binding;
+    events->getEvents()->getByName("OnLoad") >>= binding;
+    for (sal_Int32 i = 0; i < binding.getLength(); ++i) {
+      OUString script;
+      if (binding[i].Name == "Script" && (binding[i].Value >>= script)) return toQString(script);
+    }
+  } catch (...) {
+  }
+  return QString();
 }
 
 }  // namespace quorlin::testsupport

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "platform/office/OfficeConnection.h"
+#include "platform/office/OfficeDocument.h"
 
 namespace quorlin::testsupport {
 
@@ -20,6 +21,13 @@ bool writeSourceDocument(office::OfficeConnection& office, const QString& path);
 
 // A small question document: one paragraph of text, a 2x2 table and a picture.
 bool writeQuestionDocument(office::OfficeConnection& office, const QString& path, const QString& text);
+
+// A flat ODF document whose embedded Basic macro, bound to the document's
+// load event, writes the marker file when it runs.
+bool writeAutoRunMacroDocument(const QString& path, const QString& markerPath);
+
+// The script bound to a loaded document's load event ("OnLoad"), if any.
+QString loadEventScript(office::OfficeDocument& document);
 
 // What a stored document holds.
 struct DocumentContent {

@@ -2,6 +2,9 @@
 // the whole binary, the lifecycle on an instance of its own.
 #include <gtest/gtest.h>
 
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -112,6 +115,36 @@ TEST_F(WordTest, OpensDocumentsAndRefusesWhatIsNone) {
   EXPECT_EQ(active().model.is(), true);
   EXPECT_TRUE(testsupport::documentText(active()).startsWith(QStringLiteral("一、选择题\n1. 下列哪个是质数？")));
   EXPECT_EQ(wordActiveDocument(*docs)->path(), source);
+}
+
+TEST_F(WordTest, OpenedDocumentsNeverRunTheirOwnMacros) {
+  const QString dir = folder->makeFolder(QStringLiteral("macro"));
+  const QString marker = dir + QStringLiteral("/ran.txt");
+  const QString flat = dir + QStringLiteral("/auto.fodt");
+  ASSERT_TRUE(testsupport::writeAutoRunMacroDocument(flat, marker));
+  // The same document packaged, as the office stores it with its macro.
+  const QString packaged = dir + QStringLiteral("/auto.odt");
+  {
+    auto model = loadDocument(office(), flat, true);
+    ASSERT_TRUE(model.is());
+    css::uno::Reference<css::frame::XStorable> storable(model, css::uno::UNO_QUERY_THROW);
+    css::uno::Sequence<css::beans::PropertyValue> args(1);
+    args.getArray()[0].Name = "FilterName";
+    args.getArray()[0].Value <<= rtl::OUString("writer8");
+    storable->storeToURL(toFileUrl(packaged), args);
+    closeDocument(model);
+  }
+  for (const QString& path : {flat, packaged}) {
+    SCOPED_TRACE(path.toStdString());
+    ASSERT_TRUE(wordBindDocuments(*docs, *app, false));
+    ASSERT_TRUE(wordOpenDocument(*docs, path));
+    // The document does carry a macro bound to its load event.
+    EXPECT_TRUE(testsupport::loadEventScript(active()).contains(QStringLiteral("Standard.Module1.Main")));
+    QTest::qWait(300);
+    EXPECT_FALSE(testsupport::documentText(active()).isEmpty());  // the office has caught up
+    EXPECT_FALSE(QFile::exists(marker));
+    wordCloseDocuments(*docs);
+  }
 }
 
 TEST_F(WordTest, AttachedTemplateLoadsItsStylesAndIsRecorded) {
