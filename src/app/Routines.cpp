@@ -7,6 +7,7 @@
 #include "bank/BankSettingsWindow.h"
 #include "bank/NewBankDialog.h"
 #include "bank/QuestionEntryWindow.h"
+#include "wizard/RangeListStep.h"
 #include "workbench/PaperWorkbenchWindow.h"
 
 namespace quorlin::app {
@@ -24,7 +25,7 @@ void showQuestionEntry(MainWindow& main) {
 }
 void importQuestions(MainWindow& main) { bank::runImportQuestions(&main); }
 void exportBank(MainWindow& main) { bank::runExportBank(&main); }
-void showSmartWizard(MainWindow&) {}
+void showSmartWizard(MainWindow& main) { wizard::showRangeListStep(&main); }
 void showManualWorkbench(MainWindow& main) {
   // Not a child of the main window: it stays up while the main window is hidden.
   workbench::PaperWorkbenchWindow window(workbench::WorkbenchKind::Manual, &main);

@@ -1,6 +1,5 @@
 #include "wizard/PaperHeader.h"
 
-#include "bank/QuestionRules.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 
@@ -40,16 +39,6 @@ PaperHeader readPaperHeader() {
   h.setter = ini::readValue(path, kSection, kSetter);
   h.showSource = ini::readValue(path, kSection, kShowSource) == kTrue;
   return h;
-}
-
-QString headerFirstLine(const PaperHeader& header) {
-  return header.school + header.term + header.grade + header.examType;
-}
-
-QString headerSetterLine(const PaperHeader& header) { return QStringLiteral("命题人：") + header.setter; }
-
-QString sourceLine(const QString& source) {
-  return QStringLiteral("（") + bank::removeSpaces(source) + QStringLiteral("）");
 }
 
 }  // namespace quorlin::wizard

@@ -19,11 +19,4 @@ bool savePaperHeader(const PaperHeader& header);
 // Missing keys read as empty texts; only a 显示来源 of exactly "真" shows sources.
 PaperHeader readPaperHeader();
 
-// The header's two lines: school, term, grade and kind of examination run
-// together; then "命题人：" and the setter.
-QString headerFirstLine(const PaperHeader& header);
-QString headerSetterLine(const PaperHeader& header);
-// The line after a question: its source without spaces, in full-width parentheses.
-QString sourceLine(const QString& source);
-
 }  // namespace quorlin::wizard

@@ -93,8 +93,8 @@ TEST_F(CompositionTest, HeaderIsStoredInAppConfigInGbk) {
   EXPECT_EQ(ini::readValue(config, u("难度"), u("难度数")), u("5"));
 
   const PaperHeader back = readPaperHeader();
-  EXPECT_EQ(headerFirstLine(back), u("青禾县高中2011-2012学年上学期高三月考"));
-  EXPECT_EQ(headerSetterLine(back), u("命题人：柯岚"));
+  EXPECT_EQ(back.school + back.term + back.grade + back.examType, u("青禾县高中2011-2012学年上学期高三月考"));
+  EXPECT_EQ(back.setter, u("柯岚"));
   EXPECT_FALSE(back.showSource);
 
   h.showSource = true;
@@ -104,13 +104,6 @@ TEST_F(CompositionTest, HeaderIsStoredInAppConfigInGbk) {
     ini::writeValue(config, u("卷头信息"), u("显示来源"), u(value));
     EXPECT_FALSE(readPaperHeader().showSource) << value;
   }
-}
-
-TEST(PaperHeaderLines, SourceLineDropsEverySpace) {
-  EXPECT_EQ(sourceLine(u(" 2011 年 高考　全国卷 ")), u("（2011年高考全国卷）"));
-  EXPECT_EQ(sourceLine(QString()), u("（）"));
-  EXPECT_EQ(headerFirstLine({}), QString());
-  EXPECT_EQ(headerSetterLine({}), u("命题人："));
 }
 
 }  // namespace

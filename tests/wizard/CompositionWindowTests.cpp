@@ -1,0 +1,149 @@
+// Step 1's 下一步 into step 2: the draw, the wizard's workbench window with
+// its temporary paper and the raised draw counts; offscreen, no Writer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "WizardTestSupport.h"
+#include "app/RunState.h"
+#include "platform/table/TableEngine.h"
+#include "platform/ui/Boxes.h"
+#include "workbench/PaperFolder.h"
+#include "workbench/PaperWorkbenchWindow.h"
+#include "wizard/Draw.h"
+#include "wizard/DrawRandom.h"
+#include "wizard/RangeListStep.h"
+
+namespace quorlin::wizard {
+namespace {
+
+using wizardtest::u;
+namespace boxscript = ui::boxscript;
+
+workbench::PaperWorkbenchWindow* openComposition() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<workbench::PaperWorkbenchWindow*>(w))
+      if (window->isVisible() && window->kind() == workbench::WorkbenchKind::Wizard) return window;
+  return nullptr;
+}
+
+void deletePosted() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+class CompositionWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // No preview office here: the preview frame stays empty at once.
+    qputenv("QUORLIN_SOFFICE", "/nonexistent/soffice.bin");
+    boxscript::start();
+    releaseRunState();
+    s = banktest::makeSubject(home.makeFolder(u("banks")), u("题库"), u("数学"));
+    ASSERT_FALSE(s.isEmpty());
+    wizardtest::fillWizardBank(s);
+    files = bank::filesFromSubjectPath(s);
+    // Two papers stored already, one of them an earlier temporary paper.
+    bank::NumberedTree papers = workbench::makePaperTree();
+    papers.add(0, u("期中"), 1, 1);
+    papers.add(1, u("3.doc"), 2, 2);
+    papers.add(0, u("临时试卷夹1"), 1, 1);
+    ASSERT_TRUE(workbench::savePaperFolder(papers, files.paperFolderTable));
+    setDrawSeedForTests(99u);
+    main.show();
+    boxscript::clearShown();
+  }
+  void TearDown() override {
+    setDrawSeedForTests(std::nullopt);
+    if (auto* w = openComposition()) w->close();
+    deletePosted();
+    table::tables().closeAllTables();
+    qunsetenv("QUORLIN_SOFFICE");
+  }
+  void addRow(RangeListStep& step, RangeKind kind, const char* name, const char* count) {
+    const int row = step.appendRow(u(name), 0, static_cast<int>(kind));
+    step.setCellText(row, 1, u("选择题"));
+    step.setCellText(row, 2, u(count));
+    step.setCellText(row, 3, u("0-4"));
+    step.setCellText(row, 4, u("9"));
+  }
+
+  testsupport::ProgramFolderFixture home;
+  QString s;
+  bank::SubjectFiles files;
+  QWidget main;
+};
+
+TEST_F(CompositionWindowTest, NextStepDrawsIntoATemporaryPaperAndRaisesTheDrawCounts) {
+  QPointer<RangeListStep> step = showRangeListStep(&main);
+  addRow(*step, RangeKind::KnowledgePoint, "集合", "2");  // 1.doc, 2.doc, 6.doc
+  addRow(*step, RangeKind::Chapter, "第二章", "1");       // 5.doc
+  addRow(*step, RangeKind::KnowledgePoint, "函数", "5");  // 5.doc again, its only candidate
+  step->nextStepButton->click();
+  deletePosted();
+  EXPECT_TRUE(step.isNull());
+  EXPECT_TRUE(boxscript::shown().empty());
+
+  workbench::PaperWorkbenchWindow* w = openComposition();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), u("智能组卷向导>>2"));
+  EXPECT_FALSE(main.isVisible());
+  EXPECT_EQ(w->browseTabs()->currentIndex(), 2);
+
+  const bank::NumberedTree& tree = w->paperTreeBinding().model();
+  ASSERT_EQ(w->currentPaperNode, 4);
+  EXPECT_EQ(tree.text(4), u("临时试卷夹2"));
+  EXPECT_EQ(tree.parent(4), 0);
+  QStringList paper;
+  for (int child : tree.children(4)) paper << tree.text(child);
+  const QStringList picked = *pickedQuestions(drawTablePath());
+  EXPECT_EQ(paper, picked);
+  ASSERT_EQ(paper.size(), 4);
+  EXPECT_EQ(paper.mid(2), (QStringList{u("5.doc"), u("5.doc")}));
+
+  // Every record of a picked question goes up once per mention.
+  const QStringList documents = banktest::column(files.questionTable, 5);
+  const QStringList counts = banktest::column(files.questionTable, 11);
+  const QStringList before{u("0"), u("1"), u("2"), u("0"), u("0"), u("0"), u("0")};
+  for (int r = 0; r < documents.size(); ++r)
+    EXPECT_EQ(counts[r].toInt(), before[r].toInt() + paper.count(documents[r])) << documents[r].toStdString();
+
+  // Its closing stores the temporary paper with the others and shows the main window.
+  w->close();
+  deletePosted();
+  EXPECT_TRUE(main.isVisible());
+  bank::NumberedTree stored = workbench::makePaperTree();
+  ASSERT_TRUE(workbench::loadPaperFolder(stored, files.paperFolderTable));
+  EXPECT_EQ(stored.count(), 5 + 4);
+  EXPECT_EQ(stored.text(4), u("临时试卷夹2"));
+}
+
+TEST_F(CompositionWindowTest, AQuestionTableThatWillNotOpenDrawsNothingButStillGoesOn) {
+  QPointer<RangeListStep> step = showRangeListStep(&main);
+  addRow(*step, RangeKind::KnowledgePoint, "集合", "1");
+  step->nextStepButton->click();
+  deletePosted();
+  const QStringList previous = wizardtest::drawRecords(drawTablePath());
+  ASSERT_EQ(previous.size(), 3);
+  if (auto* w = openComposition()) w->close();
+  deletePosted();
+
+  QPointer<RangeListStep> again = showRangeListStep(&main);
+  addRow(*again, RangeKind::Chapter, "第一章", "2");
+  QFile::rename(files.questionTable, files.questionTable + u(".away"));
+  again->nextStepButton->click();
+  deletePosted();
+  EXPECT_TRUE(again.isNull());
+  EXPECT_TRUE(boxscript::shown().empty());
+  EXPECT_EQ(wizardtest::drawRecords(drawTablePath()), previous);
+  workbench::PaperWorkbenchWindow* w = openComposition();
+  ASSERT_NE(w, nullptr);
+  // The previous draw's pick stands in the new temporary paper; no count could rise.
+  const bank::NumberedTree& tree = w->paperTreeBinding().model();
+  EXPECT_EQ(tree.text(w->currentPaperNode), u("临时试卷夹3"));
+  EXPECT_EQ(tree.children(w->currentPaperNode).size(), 1u);
+  QFile::rename(files.questionTable + u(".away"), files.questionTable);
+}
+
+}  // namespace
+}  // namespace quorlin::wizard
