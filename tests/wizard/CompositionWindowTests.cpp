@@ -3,19 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QPointer>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
 
 #include "WizardTestSupport.h"
 #include "app/RunState.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ini/IniFile.h"
+#include "platform/office/WordApp.h"
 #include "platform/table/TableEngine.h"
 #include "platform/ui/Boxes.h"
 #include "workbench/PaperFolder.h"
 #include "workbench/PaperWorkbenchWindow.h"
 #include "wizard/Draw.h"
 #include "wizard/DrawRandom.h"
+#include "wizard/PaperHeaderStep.h"
 #include "wizard/RangeListStep.h"
+#include "wizard/WizardComposition.h"
 
 namespace quorlin::wizard {
 namespace {
@@ -143,6 +154,70 @@ TEST_F(CompositionWindowTest, AQuestionTableThatWillNotOpenDrawsNothingButStillG
   EXPECT_EQ(tree.text(w->currentPaperNode), u("临时试卷夹3"));
   EXPECT_EQ(tree.children(w->currentPaperNode).size(), 1u);
   QFile::rename(files.questionTable + u(".away"), files.questionTable);
+}
+
+// Presses a button of the header step once it is open; "" closes it by its close box.
+void whenHeaderStepOpens(const char* button, std::function<void(PaperHeaderStep&)> fill = {}) {
+  QTimer::singleShot(0, [button, fill] {
+    auto* step = qobject_cast<PaperHeaderStep*>(QApplication::activeModalWidget());
+    ASSERT_NE(step, nullptr);
+    if (fill) fill(*step);
+    if (*button) step->findChild<QPushButton*>(u(button))->click();
+    else step->close();
+  });
+}
+
+TEST_F(CompositionWindowTest, TheHeaderStepDecidesWhetherTheWizardPaperIsPublished) {
+  QPointer<RangeListStep> step = showRangeListStep(&main);
+  addRow(*step, RangeKind::KnowledgePoint, "集合", "2");
+  step->nextStepButton->click();
+  deletePosted();
+  QPointer<workbench::PaperWorkbenchWindow> w = openComposition();
+  ASSERT_FALSE(w.isNull());
+  const QString config = programFile(kAppConfigName);
+
+  // 上一步 and the close box: back to step 2, nothing stored or published.
+  for (const char* button : {"上一步按钮", ""}) {
+    whenHeaderStepOpens(button, [](PaperHeaderStep& h) { h.schoolEdit->setText(u("别的学校")); });
+    w->publishPaperMenu();
+    deletePosted();
+    ASSERT_FALSE(w.isNull()) << button;
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(ini::readValue(config, u("卷头信息"), u("学校")), QString());
+    EXPECT_EQ(office::wordStarted(w->wordApp1()), 0);
+  }
+  EXPECT_TRUE(boxscript::shown().empty());
+
+  // 发布 without a current paper: the header is stored, then the paper check stops it.
+  w->currentPaperNode = 0;
+  whenHeaderStepOpens("发布按钮", [](PaperHeaderStep& h) {
+    // Every opening starts from the form, not from what was typed before.
+    EXPECT_EQ(h.schoolEdit->text(), u("青禾县高中"));
+    h.showSourceCheck->click();
+  });
+  w->publishPaperMenu();
+  deletePosted();
+  ASSERT_FALSE(w.isNull());
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(banktest::shownTexts(), QStringList{u("您没有选择正确的试卷，请 新建试卷 或 双击 正确的试卷夹！")});
+  EXPECT_EQ(boxscript::shown()[0].title, u("错误！"));
+  EXPECT_EQ(ini::readValue(config, u("卷头信息"), u("学校")), u("青禾县高中"));
+  EXPECT_EQ(ini::readValue(config, u("卷头信息"), u("显示来源")), u("真"));
+  EXPECT_EQ(office::wordStarted(w->wordApp1()), 0);
+
+  // 退出 closes steps 2 and 3; the temporary paper is stored, the main window shows.
+  ini::deleteSection(config, u("卷头信息"));
+  whenHeaderStepOpens("退出按钮");
+  w->publishPaperMenu();
+  QApplication::processEvents();
+  deletePosted();
+  EXPECT_TRUE(w.isNull());
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_EQ(ini::readValue(config, u("卷头信息"), u("学校")), QString());
+  bank::NumberedTree stored = workbench::makePaperTree();
+  ASSERT_TRUE(workbench::loadPaperFolder(stored, files.paperFolderTable));
+  EXPECT_EQ(stored.text(4), u("临时试卷夹2"));
+  EXPECT_EQ(stored.children(4).size(), 2u);
 }
 
 }  // namespace
