@@ -32,6 +32,9 @@ std::vector<QuestionRow> listMatching(const QString& questionTable,
   std::vector<QuestionRow> rows;
   auto& t = tables();
   if (!t.openTable(questionTable)) return rows;
+  // Room for the whole table up front: a listing of every question must not
+  // move its rows again and again. Pages never written are never touched.
+  rows.reserve(static_cast<std::size_t>(t.recordCount()));
   for (t.goFirstRecord(); t.findNextMatching(condition); t.skipRecords(1))
     rows.push_back(readQuestionRow(t));
   t.closeTable();
