@@ -24,11 +24,16 @@ bool loadPaperFolder(bank::NumberedTree& tree, const QString& paperFolderTable) 
 
 bool savePaperFolder(const bank::NumberedTree& tree, const QString& paperFolderTable) {
   auto& t = tables();
-  // A bank made before papers were kept has no paper table yet; the papers of
-  // this opening must not be lost for that.
-  if (!QFileInfo::exists(paperFolderTable) &&
-      !table::TableEngine::createTable(paperFolderTable, bank::paperFolderTableFields()))
-    return false;
+  // A subject whose paper table went missing gets a new one, so that the
+  // papers of this opening are not lost; without its subject folder beside
+  // it (no bank open) nothing is made.
+  if (!QFileInfo::exists(paperFolderTable)) {
+    const QString subjectFolder = paperFolderTable.left(paperFolderTable.size() - QStringLiteral("试卷夹.edb").size());
+    if (!paperFolderTable.endsWith(QStringLiteral("试卷夹.edb")) || subjectFolder.isEmpty() ||
+        !QFileInfo(subjectFolder).isDir() ||
+        !table::TableEngine::createTable(paperFolderTable, bank::paperFolderTableFields()))
+      return false;
+  }
   if (!t.openTable(paperFolderTable)) return false;
   bool ok = t.removeAllRecords();
   for (int i = 1; ok && i < tree.count(); ++i)

@@ -26,9 +26,9 @@ inline bank::NumberedTree makePaperTree() { return bank::NumberedTree(kPaperTree
 // so a damaged file never shifts the numbers of the items after it.
 bool loadPaperFolder(bank::NumberedTree& tree, const QString& paperFolderTable);
 
-// Replaces the table's records with items 1… of the tree. When the table is
-// missing it is created first. False, with the table as it was, when it
-// cannot be opened or written.
+// Replaces the table's records with items 1… of the tree. A missing table
+// is created first when its subject folder exists. False, with the table as
+// it was, when it cannot be opened or written.
 bool savePaperFolder(const bank::NumberedTree& tree, const QString& paperFolderTable);
 
 }  // namespace quorlin::workbench

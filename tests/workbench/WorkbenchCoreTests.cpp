@@ -101,6 +101,13 @@ TEST_F(WorkbenchCore, PaperFolderMissingTableIsMadeOnSaveAndADamagedRecordEndsTh
   ASSERT_TRUE(loadPaperFolder(reloaded, path));
   expectSameTree(samplePapers(), reloaded);
 
+  // No subject folder beside it: nothing is made.
+  const QString stray = folder_.root() + QStringLiteral("/无科目试卷夹.edb");
+  EXPECT_FALSE(savePaperFolder(samplePapers(), stray));
+  EXPECT_FALSE(QFile::exists(stray));
+  EXPECT_FALSE(savePaperFolder(samplePapers(), QStringLiteral("试卷夹.edb")));
+  EXPECT_FALSE(QFile::exists(QStringLiteral("试卷夹.edb")));
+
   // A record naming a parent that is not there yet.
   auto& t = table::tables();
   ASSERT_TRUE(t.openTable(path));

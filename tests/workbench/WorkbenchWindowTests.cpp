@@ -18,6 +18,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QApplication>
+#include <QTimer>
+
+#include "app/MainWindow.h"
+#include "app/Routines.h"
 #include "bank/BankTestSupport.h"
 #include "entry/EntryBank.h"
 #include "platform/table/TableEngine.h"
@@ -587,6 +592,28 @@ TEST_F(WorkbenchWindow, ResetCountsZeroesEveryRecordAndRefreshes) {
   EXPECT_EQ(listed(kDrawCountColumn), QStringList({"0"}));
   EXPECT_EQ(banktest::column(bank_.files.questionTable, 11), QStringList({"0", "0", "0", "0", "0"}));
   EXPECT_TRUE(boxscript::shown().empty());
+}
+
+TEST_F(WorkbenchWindow, ManualCompositionFromTheMainWindowIsModalAndHidesIt) {
+  app::MainWindow main;
+  main.show();
+  bool sawWorkbench = false;
+  bool mainHidden = false;
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<PaperWorkbenchWindow*>(QApplication::activeModalWidget());
+    sawWorkbench = w != nullptr;
+    mainHidden = !main.isVisible();
+    if (w) {
+      EXPECT_EQ(w->kind(), WorkbenchKind::Manual);
+      w->addPaperTreeItem(0, QStringLiteral("期中"), kPaperImage);
+      w->close();
+    }
+  });
+  app::showManualWorkbench(main);
+  EXPECT_TRUE(sawWorkbench);
+  EXPECT_TRUE(mainHidden);
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_EQ(banktest::column(bank_.files.paperFolderTable, 2), QStringList({"期中"}));
 }
 
 }  // namespace
