@@ -280,8 +280,10 @@ TEST_F(WordTest, CopyAndPasteCarryWholeDocumentsIntoThePaper) {
   paper->setProperty("AttachedTemplate", programFile(kTemplateName));
   wordTypeText(*docs, 0, QStringLiteral("一、选择题"));
   wordTypeText(*docs, 1, QString());
+  // The first as it is on disk, the second changed in the office first.
   for (const char* name : {"/1.doc", "/2.doc"}) {
     ASSERT_TRUE(wordOpenDocument(copyDocs, dir + QString::fromUtf8(name)));
+    if (QString::fromUtf8(name) == QStringLiteral("/2.doc")) wordTypeText(copyDocs, 0, QStringLiteral("（改）"));
     ASSERT_TRUE(wordRunMacro(copyDocs, QStringLiteral("全部复制")));
     wordCloseDocuments(copyDocs);
     ASSERT_TRUE(wordRunMacro(*docs, QStringLiteral("粘贴")));
@@ -293,9 +295,9 @@ TEST_F(WordTest, CopyAndPasteCarryWholeDocumentsIntoThePaper) {
   const QStringList lines = text.split(QLatin1Char('\n'));
   EXPECT_EQ(lines.value(0), QStringLiteral("一、选择题"));
   EXPECT_EQ(lines.value(1), QStringLiteral("1. 第一题"));
-  EXPECT_TRUE(lines.contains(QStringLiteral("2. 第二题"))) << text.toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("（改）2. 第二题"))) << text.toStdString();
   EXPECT_TRUE(lines.contains(QStringLiteral("二、填空题"))) << text.toStdString();
-  EXPECT_LT(lines.indexOf(QStringLiteral("2. 第二题")), lines.indexOf(QStringLiteral("二、填空题")));
+  EXPECT_LT(lines.indexOf(QStringLiteral("（改）2. 第二题")), lines.indexOf(QStringLiteral("二、填空题")));
   const QString paperPath = dir + QStringLiteral("/paper.doc");
   ASSERT_TRUE(testsupport::saveAsByHand(*paper->document(), paperPath));
   const auto saved = testsupport::readDocument(office(), paperPath);

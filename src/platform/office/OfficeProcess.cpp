@@ -89,6 +89,9 @@ bool seedProfile(const QString& root) {
   xcu += item(QStringLiteral("/org.openoffice.Office.Common/Misc"), QStringLiteral("FirstRun"), QStringLiteral("false"));
   // Teachers save question documents back as .doc without the format question.
   xcu += item(QStringLiteral("/org.openoffice.Office.Common/Save/Document"), QStringLiteral("WarnAlienFormat"), QStringLiteral("false"));
+  // Rendering a thumbnail into every ODF file stored costs more than the
+  // store itself ("全部复制" stores each question).
+  xcu += item(QStringLiteral("/org.openoffice.Office.Common/Save/Document"), QStringLiteral("GenerateThumbnail"), QStringLiteral("false"));
   // Documents come from outside: none of their macros ever runs.
   xcu += item(QStringLiteral("/org.openoffice.Office.Common/Security/Scripting"), QStringLiteral("MacroSecurityLevel"), QStringLiteral("3"));
   xcu += item(QStringLiteral("/org.openoffice.Office.Common/Security/Scripting"), QStringLiteral("DisableMacrosExecution"), QStringLiteral("true"));
