@@ -303,7 +303,8 @@ void OfficeConnection::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   setSaveListener(nullptr);
-  if (process_ && process_->running() && !*bridgeGone_) {
+  // A process launched ahead and never connected has no desktop to ask.
+  if (process_ && process_->running() && !*bridgeGone_ && desktop_.is()) {
     try {
       CallWatch watch(*this, 10000);
       // A modified document would hold terminate() on a "save changes?"

@@ -1,0 +1,146 @@
+// The wizard's road end to end with a real headless LibreOffice: the draw
+// table's picks in the wizard's workbench, step 3 with 显示来源, and the
+// published paper with its header and source lines.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+
+#include "workbench/WorkbenchBank.h"
+#include "entry/EntryBank.h"
+#include "office/OfficeFixtures.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ini/IniFile.h"
+#include "platform/office/OfficeConnection.h"
+#include "platform/office/WordApp.h"
+#include "platform/office/WordDocs.h"
+#include "platform/table/TableEngine.h"
+#include "platform/ui/Boxes.h"
+#include "workbench/PaperWorkbenchWindow.h"
+#include "wizard/Draw.h"
+#include "wizard/PaperHeaderStep.h"
+#include "wizard/WizardWorkbench.h"
+
+namespace quorlin::wizard {
+namespace {
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The top-level blocks of a document: a paragraph's text, "[表]" for a table.
+QStringList blocksOf(office::OfficeDocument& doc) {
+  QStringList out;
+  try {
+    Reference<css::text::XTextDocument> text(doc.model, UNO_QUERY_THROW);
+    Reference<css::container::XEnumerationAccess> access(text->getText(), UNO_QUERY_THROW);
+    auto en = access->createEnumeration();
+    while (en->hasMoreElements()) {
+      Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
+      if (Reference<css::text::XTextTable>(element, UNO_QUERY).is()) {
+        out << u("[表]");
+        continue;
+      }
+      Reference<css::text::XTextRange> para(element, UNO_QUERY_THROW);
+      const rtl::OUString s = para->getString();
+      out << QString::fromUtf16(reinterpret_cast<const char16_t*>(s.getStr()), s.getLength());
+    }
+  } catch (...) {
+  }
+  return out;
+}
+
+// Reads the paper out of the window's paper Word as the window closes, before
+// its closing lets go of that Word.
+class PaperAtClose : public QObject {
+ public:
+  explicit PaperAtClose(workbench::PaperWorkbenchWindow& w) : window_(w) { w.installEventFilter(this); }
+  QStringList blocks;
+  bool closed = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_ && event->type() == QEvent::Close && !closed) {
+      closed = true;
+      if (auto paper = office::wordActiveDocument(window_.wordDocs1())) blocks = blocksOf(*paper->document());
+    }
+    return false;
+  }
+
+ private:
+  workbench::PaperWorkbenchWindow& window_;
+};
+
+TEST(WizardPublishOffice, TheWizardPaperIsPublishedWithItsHeaderAndSourceLines) {
+  testsupport::ProgramFolderFixture folder;
+  const testsupport::EntryBank bank = testsupport::makeEntryBank(folder);  // 选择题, 填空题, 解答题
+  ui::boxscript::start();
+
+  struct Q {
+    const char* document;
+    const char* type;
+    const char* source;
+  };
+  for (const Q& q : {Q{"1.doc", "选择题", "课本 第一章"}, Q{"2.doc", "填空题", ""}, Q{"3.doc", "选择题", "期中 卷"},
+                     Q{"4.doc", "填空题", "练习"}})
+    ASSERT_TRUE(testsupport::addQuestionRecord(bank.files, {u(q.document), u(q.type), u("解方程"), u(q.source)}));
+  // The last draw: 3.doc, 2.doc and 1.doc picked, 4.doc a candidate left.
+  auto& t = table::tables();
+  ASSERT_TRUE(t.openTable(drawTablePath()));
+  t.removeAllRecords();
+  for (const auto& [picked, document] : {std::pair{true, "3.doc"}, {false, "4.doc"}, {true, "2.doc"}, {true, "1.doc"}})
+    t.appendRecord({table::Value(picked), table::Value(u(document))});
+  t.closeTable();
+
+  QWidget main;
+  main.show();
+  QPointer<workbench::PaperWorkbenchWindow> w = openWizardWorkbench(&main);
+  ASSERT_FALSE(w.isNull());
+  // The question documents are written by the copy Word the publishing will use.
+  ASSERT_TRUE(office::wordStart(w->wordApp2()));
+  for (const char* document : {"1.doc", "2.doc", "3.doc"})
+    ASSERT_TRUE(testsupport::writeQuestionDocument(*w->wordApp2().connection(),
+                                                   bank::documentPath(bank.files.questionFolder, u(document)),
+                                                   u("题文") + u(document)));
+
+  PaperAtClose paper(*w);
+  QTimer::singleShot(0, [] {
+    auto* step = qobject_cast<PaperHeaderStep*>(QApplication::activeModalWidget());
+    ASSERT_NE(step, nullptr);
+    step->showSourceCheck->click();
+    step->publishButton->click();
+  });
+  w->publishPaperMenu();
+  EXPECT_TRUE(paper.closed);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_TRUE(ui::boxscript::shown().empty());
+
+  QStringList blocks = paper.blocks;
+  blocks.removeAll(QString());  // the empty paragraphs pictures stand in
+  EXPECT_EQ(blocks, (QStringList{u("青禾县高中2011-2012学年上学期高三月考"), u("命题人：柯岚"), u("一、选择题"),
+                                 u("题文3.doc"), u("[表]"), u("（期中卷）"), u("题文1.doc"), u("[表]"),
+                                 u("（课本第一章）"), u("二、填空题"), u("题文2.doc"), u("[表]"), u("（）"),
+                                 u("三、解答题")}))
+      << blocks.join(QLatin1Char('|')).toStdString();
+  const QString config = programFile(kAppConfigName);
+  EXPECT_EQ(ini::readValue(config, u("卷头信息"), u("命题人")), u("柯岚"));
+  EXPECT_EQ(ini::readValue(config, u("卷头信息"), u("显示来源")), u("真"));
+  ui::boxscript::stop();
+}
+
+}  // namespace
+}  // namespace quorlin::wizard
