@@ -314,6 +314,21 @@ TEST_F(StepWindowTest, ListButtonsOpenTheDialogDeleteAndReport) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(StepWindowTest, ASecondOpeningFromTheMainWindowBringsTheOpenStepForward) {
+  QWidget main;
+  main.show();
+  QPointer<RangeListStep> first = showRangeListStep(&main);
+  first->appendRow(u("集合"), 4, 4);
+  EXPECT_EQ(showRangeListStep(&main), first.data());
+  EXPECT_EQ(first->rowCount(), 1);
+  EXPECT_TRUE(main.isVisible());  // modeless: the main window stays usable
+  first->exitButton->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  QPointer<RangeListStep> second = showRangeListStep(&main);
+  EXPECT_EQ(second->rowCount(), 0);
+}
+
 TEST_F(StepWindowTest, HeaderStepStoresTheHeaderOnlyWhenPublishing) {
   struct Case {
     const char* button;  // the button pressed; "" for the close box
