@@ -103,7 +103,10 @@ void PaperWorkbenchWindow::saveQuestionInfo() {
   info.level = levelCombo_->currentText();
   info.difficulty = bank::difficultyValue(difficultyCombo_->currentText());
   info.source = sourceEdit_->text();
-  if (rewriteQuestionInfo(bank::currentSubjectFiles().questionTable, preview, knowledgePoint, info))
+  // Without a current row there is no question to rewrite: its empty cells
+  // would otherwise pick a record with an empty preview and point.
+  if (currentRow() >= 0 &&
+      rewriteQuestionInfo(bank::currentSubjectFiles().questionTable, preview, knowledgePoint, info))
     ui::messageBox(QStringLiteral("修改试题信息成功"), QString(), ui::BoxIcon::None, ui::BoxButtons::Ok, this);
   table::tables().closeAllTables();
   refreshQuestionList();

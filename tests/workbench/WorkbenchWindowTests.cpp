@@ -543,11 +543,15 @@ TEST_F(WorkbenchWindow, SaveInfoRewritesTheRowsRecordAndRefreshes) {
   // The list was refreshed: the record left 列方程.
   EXPECT_EQ(listed(), QStringList({"2.doc"}));
 
-  // No current row: nothing matches, no message, the list is refreshed.
+  // No current row: no record is rewritten, not even one whose preview and
+  // point are as empty as the missing row's cells; the list is refreshed.
+  add("5.doc", "代数", "方程", "", "", "选择题", "课本", "", 1);
   boxscript::clearShown();
   window_->questionList()->selectionModel()->clear();
   child<QPushButton>("修改信息按钮")->click();
   EXPECT_TRUE(boxscript::shown().empty());
+  EXPECT_EQ(banktest::rows(bank_.files.questionTable)[5][3], QString());
+  EXPECT_EQ(listed(), QStringList({"2.doc"}));
 }
 
 TEST_F(WorkbenchWindow, DeleteFromBankAsksAndRemovesOneRecord) {
