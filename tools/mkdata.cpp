@@ -1,13 +1,18 @@
 // Writes the files the program ships with:
 //   mkdata ini <utf-8 source> <target>     the INI file in GBK
 //   mkdata temp-edb <target>               the empty draw table
+//   mkdata user-edb <target> <name> <password>
+//                                          the user table with one account
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cstdio>
+#include <filesystem>
 
+#include "app/Passwords.h"
+#include "app/UserAccounts.h"
 #include "platform/table/TableEngine.h"
 #include "platform/text/Gbk.h"
 
@@ -41,6 +46,29 @@ int writeDrawTable(const QString& target) {
   return 0;
 }
 
+// Built beside the target and moved into place whole.
+int writeUserTable(const QString& target, const QString& name, const QString& password) {
+  namespace users = quorlin::app::users;
+  using quorlin::table::Value;
+  const std::optional<QString> hash = quorlin::app::passwords::hash(password);
+  if (!hash) return 1;
+  const QString scratch = target + QStringLiteral(".part.edb");
+  std::error_code ec;
+  std::filesystem::remove(scratch.toStdString(), ec);
+  if (!quorlin::table::TableEngine::createTable(scratch, users::userTableFields())) return 1;
+  {
+    quorlin::table::TableEngine engine;
+    if (!engine.openTable(scratch)) return 1;
+    // Not remembered: the first login asks for the password.
+    if (!engine.appendRecord({Value(name), Value(*hash), Value(0)})) return 1;
+    engine.closeAllTables();
+  }
+  QFile::remove(target + QStringLiteral("-wal"));
+  QFile::remove(target + QStringLiteral("-shm"));
+  std::filesystem::rename(scratch.toStdString(), target.toStdString(), ec);
+  return ec ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +76,10 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   if (args.size() == 4 && args[1] == QStringLiteral("ini")) return writeIni(args[2], args[3]);
   if (args.size() == 3 && args[1] == QStringLiteral("temp-edb")) return writeDrawTable(args[2]);
-  std::fprintf(stderr, "usage: quorlin-mkdata ini <source> <target>\n       quorlin-mkdata temp-edb <target>\n");
+  if (args.size() == 5 && args[1] == QStringLiteral("user-edb")) return writeUserTable(args[2], args[3], args[4]);
+  std::fprintf(stderr,
+               "usage: quorlin-mkdata ini <source> <target>\n"
+               "       quorlin-mkdata temp-edb <target>\n"
+               "       quorlin-mkdata user-edb <target> <name> <password>\n");
   return 2;
 }

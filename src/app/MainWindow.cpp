@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/LoginWindow.h"
 #include "app/Pictures.h"
 #include "app/Routines.h"
 #include "app/RunState.h"
@@ -48,8 +49,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   for (int i = 0; i < kNavActionCount; ++i) routines_[static_cast<size_t>(i)] = defaultRoutine(NavAction(i));
-  // Until the login window exists the program starts without one.
-  login_ = [] { runState().loginPending = 0; };
+  login_ = [this] { runLogin(this); };
   wordApp1_ = new office::WordApp(this);
   wordApp1_->setObjectName(QStringLiteral("Word程序1"));
   wordDocs1_ = new office::WordDocs(this);

@@ -3,6 +3,7 @@
 #include "app/HelpAndAbout.h"
 
 #include "app/MainWindow.h"
+#include "app/UserManagerWindow.h"
 #include "bank/BankActions.h"
 #include "bank/BankSettingsWindow.h"
 #include "bank/NewBankDialog.h"
@@ -31,7 +32,10 @@ void showManualWorkbench(MainWindow& main) {
   workbench::PaperWorkbenchWindow window(workbench::WorkbenchKind::Manual, &main);
   window.exec();
 }
-void showUserManager(MainWindow&) {}
+void showUserManager(MainWindow& main) {
+  UserManagerWindow window(&main);
+  window.exec();
+}
 void showHelp(MainWindow& main) { showHelpDocument(main); }
 void showAboutWindow(MainWindow& main) {
   // Modeless, owned by the main window until its close box deletes it.
