@@ -80,6 +80,7 @@ void LoginWindow::initLoginWindow() {
     SplashWindow splash(this);
     splash.exec();
   }
+  if (ended_) return;
   // Closed before its tick (by the keyboard, say): the login shows all the same.
   if (!isVisible()) show();
 

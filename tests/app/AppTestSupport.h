@@ -89,22 +89,22 @@ class AppFixture : public ::testing::Test {
 };
 
 // Runs `step` on the first visible top-level window of type W once one shows
-// (a modal loop is running meanwhile); gives up after five seconds.
+// and is ready (a modal loop is running meanwhile); gives up after a minute.
 template <typename W>
-void whenShown(std::function<void(W&)> step) {
+void whenShown(std::function<void(W&)> step, std::function<bool(W&)> ready = nullptr) {
   auto* poll = new QTimer(qApp);
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
-  QObject::connect(poll, &QTimer::timeout, [poll, step, started] {
+  QObject::connect(poll, &QTimer::timeout, [poll, step, ready, started] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* window = qobject_cast<W*>(w); window && window->isVisible()) {
+      if (auto* window = qobject_cast<W*>(w); window && window->isVisible() && (!ready || ready(*window))) {
         poll->stop();
         poll->deleteLater();
         step(*window);
         return;
       }
     }
-    if (started->elapsed() > 5000) {
+    if (started->elapsed() > 60000) {
       poll->stop();
       poll->deleteLater();
     }

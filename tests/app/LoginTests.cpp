@@ -315,9 +315,12 @@ TEST_F(Login, MissingTemplateSourceCopiesNothing) {
 }
 
 TEST_F(Login, MainWindowGoesOnOnlyAfterASuccessfulLogin) {
+  // The login shows as its splash closes; its list is filled just after.
+  const auto listFilled = [](LoginWindow& w) { return w.userNameCombo()->count() > 0; };
   {
     app::MainWindow main;
-    whenShown<LoginWindow>([](LoginWindow& w) { QTest::mouseClick(w.cancelButton(), Qt::LeftButton); });
+    whenShown<LoginWindow>([](LoginWindow& w) { QTest::mouseClick(w.cancelButton(), Qt::LeftButton); },
+                           listFilled);
     EXPECT_FALSE(main.initMainWindow());
     EXPECT_EQ(ended, std::vector<int>{0});
     EXPECT_EQ(main.currentUserLabel()->text(), QString());
@@ -328,8 +331,22 @@ TEST_F(Login, MainWindowGoesOnOnlyAfterASuccessfulLogin) {
   whenShown<LoginWindow>([this](LoginWindow& w) {
     type(w.passwordEdit(), QStringLiteral("zhang-pw"));
     QTest::mouseClick(w.okButton(), Qt::LeftButton);
-  });
+  }, listFilled);
   EXPECT_TRUE(main.initMainWindow());
   EXPECT_TRUE(ended.empty());
   EXPECT_EQ(main.currentUserLabel()->text(), QStringLiteral("系统当前用户为：张老师"));
+}
+
+TEST_F(Login, CancelledAsTheSplashClosesStaysClosed) {
+  LoginWindow w;
+  whenShown<SplashWindow>([&w](SplashWindow& s) {
+    s.closeSplash();
+    QTest::mouseClick(w.cancelButton(), Qt::LeftButton);
+  });
+  SplashWindow::setPeriodForTests(60000);
+  runState().loginPending = 1;
+  w.initLoginWindow();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(ended, std::vector<int>{0});
+  EXPECT_EQ(w.userNameCombo()->count(), 0);
 }
