@@ -107,7 +107,12 @@ PaperWorkbenchWindow::PaperWorkbenchWindow(WorkbenchKind kind, QWidget* mainWind
     openWorkbenchWindow();
 }
 
-PaperWorkbenchWindow::~PaperWorkbenchWindow() { closeWorkbench(); }
+PaperWorkbenchWindow::~PaperWorkbenchWindow() {
+  closeWorkbench();
+  // The views tear down after this object: what they report then must not
+  // reach the handlers of a window that is gone.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void PaperWorkbenchWindow::forgetListRefreshRoutines() {
   storedListRoutine(WorkbenchKind::Manual) = nullptr;
