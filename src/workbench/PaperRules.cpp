@@ -87,27 +87,15 @@ int clearAllQuestionMarks(const QString& questionTable) {
   return n;
 }
 
-namespace {
-
-// The current record as a question row: fields 1 to fieldCount − 1 as text.
-QStringList currentRow(const table::TableEngine& t) {
-  QStringList cells;
-  const int fields = t.fieldCount();
-  for (int n = 1; n < fields; ++n) cells.append(t.readField(n).toText());
-  return cells;
-}
-
-}  // namespace
-
-std::vector<QStringList> paperItemRows(const QString& questionTable, const NumberedTree& tree, int item) {
-  std::vector<QStringList> rows;
+std::vector<QuestionRow> paperItemRows(const QString& questionTable, const NumberedTree& tree, int item) {
+  std::vector<QuestionRow> rows;
   if (item <= 0 || !tree.isValid(item)) return rows;
   const QStringList documents = isPaper(tree, item) ? paperQuestions(tree, item) : QStringList{tree.text(item)};
   auto& t = tables();
   if (!t.openTable(questionTable)) return rows;
   for (const QString& document : documents) {
     t.goFirstRecord();
-    if (t.findNextMatching(table::textEquals(bank::kDocument, document))) rows.push_back(currentRow(t));
+    if (t.findNextMatching(table::textEquals(bank::kDocument, document))) rows.push_back(readQuestionRow(t, false));
   }
   t.closeTable();
   return rows;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bank/NumberedTree.h"
+#include "workbench/QuestionRows.h"
 
 namespace quorlin::workbench {
 
@@ -47,11 +48,10 @@ int clearQuestionMark(const QString& questionTable, const QString& document);
 // 全部取消: 选中 cleared on every record that has it.
 int clearAllQuestionMarks(const QString& questionTable);
 
-// The rows listed for a paper-tree item, each the 12 cells of a question row
-// (fields 1 to 12 as text): for a paper, the first record of each of its
+// The rows listed for a paper-tree item, their check marks clear: for a paper, the first record of each of its
 // questions in tree order, a question no record bears giving no row; for any
 // other item, the first record whose 题目 is the item's text. Nothing for
 // the root, for no item, or when the table cannot be opened.
-std::vector<QStringList> paperItemRows(const QString& questionTable, const bank::NumberedTree& tree, int item);
+std::vector<QuestionRow> paperItemRows(const QString& questionTable, const bank::NumberedTree& tree, int item);
 
 }  // namespace quorlin::workbench

@@ -421,7 +421,7 @@ void PaperWorkbenchWindow::closeWorkbench() {
   office::wordReleaseDocuments(*wordDocs1_);
   // The paper published from this window, or a question opened for editing,
   // stays open in the teacher's Writer.
-  office::wordReleaseApp(*wordApp1_);
+  handOverPaperWord();
 }
 
 bool PaperWorkbenchWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "bank/TreeWidgetBinding.h"
+#include "workbench/PublishPlan.h"
 #include "workbench/QuestionRows.h"
 
 class QAction;
@@ -43,6 +44,7 @@ class WordDocs;
 namespace quorlin::workbench {
 
 class QuestionListModel;
+struct PublishExtras;
 
 enum class WorkbenchKind { Manual, Wizard };
 
@@ -145,6 +147,11 @@ class PaperWorkbenchWindow : public QDialog {
   void publishPaperMenu();  // 发布试卷: publishPaper, or the supplied handler
   void publishPaper();
   void publishCheckedQuestions();
+ public:
+  // publishPaper with a paper header and source lines (the wizard's paper).
+  // True when the paper was published and the window closed.
+  bool publishPaperWith(const PublishExtras& extras);
+ public slots:
 
   // ---- Editing a question in Writer (WorkbenchEditing.cpp) ----------------
   void editQuestionDocument();
@@ -165,6 +172,8 @@ class PaperWorkbenchWindow : public QDialog {
   // Moves the list's current row (paging) without the preview it would run.
   void moveToRow(int row);
   void fillChildCombo(QComboBox* picked, std::initializer_list<QComboBox*> below);
+  bool publishPlanned(const PublishPlan& plan, const PublishExtras& extras);
+  void handOverPaperWord();
 
   WorkbenchKind kind_;
   QPointer<QWidget> mainWindow_;
@@ -214,6 +223,9 @@ class PaperWorkbenchWindow : public QDialog {
   office::WordDocs* wordDocs1_ = nullptr;
   office::WordApp* wordApp2_ = nullptr;
   office::WordDocs* wordDocs2_ = nullptr;
+  // The question opened by 修改试题 (its 题目 and file), empty when none.
+  QString editedDocument_;
+  QString editedPath_;
 };
 
 // The icons of the paper tree: 1 a paper, 2 a question.

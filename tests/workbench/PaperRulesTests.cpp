@@ -143,14 +143,14 @@ TEST_F(PaperMarks, APaperListsTheFirstRecordOfEachOfItsQuestionsInPaperOrder) {
 
   const auto rows = paperItemRows(table(), tree, paper);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].size(), 12);
-  EXPECT_EQ(rows[0][4], QStringLiteral("3.doc"));
-  EXPECT_EQ(rows[0][10], QStringLiteral("7"));
-  EXPECT_EQ(rows[0][11], QStringLiteral("题3.doc"));
-  EXPECT_EQ(rows[1][3], QStringLiteral("解方程"));  // 1.doc by its first record
+  EXPECT_FALSE(rows[0].checked);
+  EXPECT_EQ(rows[0].cell(4), QStringLiteral("3.doc"));
+  EXPECT_EQ(rows[0].cell(10), QStringLiteral("7"));
+  EXPECT_EQ(rows[0].cell(11), QStringLiteral("题3.doc"));
+  EXPECT_EQ(rows[1].cell(3), QStringLiteral("解方程"));  // 1.doc by its first record
   const auto single = paperItemRows(table(), tree, item);
   ASSERT_EQ(single.size(), 1u);
-  EXPECT_EQ(single[0][3], QStringLiteral("解方程"));
+  EXPECT_EQ(single[0].cell(3), QStringLiteral("解方程"));
   EXPECT_TRUE(paperItemRows(table(), tree, 0).empty());
   EXPECT_TRUE(paperItemRows(table(), tree, empty).empty());
   EXPECT_TRUE(paperItemRows(table(), tree, -1).empty());
