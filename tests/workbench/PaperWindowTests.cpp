@@ -213,5 +213,20 @@ TEST_F(PaperWindow, PublishingWithoutAPaperSaysSoAndStartsNoWriter) {
   EXPECT_TRUE(w().isVisible());
 }
 
+TEST_F(PaperWindow, AWriterThatCannotStartPublishesNothingAndKeepsTheWindowOpen) {
+  // No soffice in this fixture: the start fails and says so once.
+  listAll();
+  newPaper(QStringLiteral("期中"));
+  w().selectRow(0);
+  w().addQuestionToPaper();
+  w().show();
+  boxscript::clearShown();
+  w().publishPaper();
+  EXPECT_EQ(boxscript::shown().size(), 1u);
+  EXPECT_EQ(office::wordStarted(w().wordApp1()), 0);
+  EXPECT_TRUE(w().isVisible());
+  EXPECT_EQ(w().currentPaperNode, 1);
+}
+
 }  // namespace
 }  // namespace quorlin::workbench
