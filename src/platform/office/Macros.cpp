@@ -263,8 +263,21 @@ bool copyWholeDocument(OfficeDocument& document) {
       return false;
     }
   }
-  const QString file = store.dir->filePath(QStringLiteral("transfer-%1.odt").arg(++store.serial));
-  storeAs(document.model, file, "writer8");
+  // An unchanged Word document is its file: a copy of that is far cheaper
+  // than storing it again. Anything else is stored as Word 97, which is what
+  // question documents are and the quickest to store and to insert.
+  QString file;
+  Reference<css::util::XModifiable> modifiable(document.model, UNO_QUERY);
+  const QString source = fromFileUrl(document.model->getURL());
+  if (modifiable.is() && !modifiable->isModified() && QFileInfo(source).suffix().toLower() == QStringLiteral("doc") &&
+      QFileInfo(source).isFile()) {
+    file = store.dir->filePath(QStringLiteral("transfer-%1.doc").arg(++store.serial));
+    if (!QFile::copy(source, file)) file.clear();
+  }
+  if (file.isEmpty()) {
+    file = store.dir->filePath(QStringLiteral("transfer-%1.doc").arg(++store.serial));
+    storeAs(document.model, file, "MS Word 97");
+  }
   if (!store.file.isEmpty()) QFile::remove(store.file);
   store.file = file;
   return true;
@@ -290,8 +303,22 @@ bool pasteTaken(OfficeDocument& document) {
   Reference<css::text::XParagraphCursor> before(text->createTextCursorByRange(at->getStart()), UNO_QUERY_THROW);
   before->gotoPreviousParagraph(false);
   before->gotoEndOfParagraph(false);
+  before->gotoStartOfParagraph(false);
+  const bool intoEmpty = before->isEndOfParagraph();
+  before->gotoEndOfParagraph(false);
+  // Left at the first paragraph inserted.
+  Reference<css::text::XParagraphCursor> first(text->createTextCursorByRange(before->getStart()), UNO_QUERY_THROW);
   Reference<css::document::XDocumentInsertable> insert(before, UNO_QUERY_THROW);
   insert->insertDocumentFromURL(toFileUrl(file), props({}));
+  // A Word document goes in as paragraphs of its own, after the empty one
+  // it was inserted into: that one goes, as its break before it.
+  if (intoEmpty) {
+    first->gotoStartOfParagraph(false);
+    if (first->gotoPreviousParagraph(false)) {
+      first->gotoStartOfParagraph(false);
+      if (first->isEndOfParagraph() && first->goLeft(1, true)) first->setString(OUString());
+    }
+  }
   v.cursor->gotoRange(after->getStart(), false);
   return true;
 }
