@@ -8,10 +8,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-multimedia-dev libqt6svg6
   qt6-l10n-tools qt6-translations-l10n
   libreoffice-writer libreoffice-math libreoffice-dev libreoffice-l10n-zh-cn
-  # Teachers' visible Writer: the X11 plugin comes with libreoffice-core, the
-  # GTK one takes Chinese input methods; Liberation fonts keep the line
-  # breaks of Word documents (Times New Roman, Arial).
-  libreoffice-core libreoffice-gtk3 fonts-liberation2
+  # Teachers' visible Writer runs on the X11 plugin of libreoffice-core;
+  # Liberation fonts keep the line breaks of Word documents (Times New
+  # Roman, Arial).
+  libreoffice-core fonts-liberation2
   libsqlite3-dev sqlite3 libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -121,10 +122,19 @@ namespace {
 
 // fork/exec in a process group of its own that dies with us. Everything the
 // child needs is built before fork: after it only async-signal-safe calls.
-pid_t launch(std::vector<QByteArray> args) {
+pid_t launch(std::vector<QByteArray> args, bool visible = false) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // Writer's GTK plugin can hang a load made over the pipe (it waits on the
+  // desktop clipboard from the calling thread): visible offices of ours use
+  // the X11 plugin, whatever is installed. Headless ones keep their own.
+  static QByteArray plugin("SAL_USE_VCLPLUGIN=gen");
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e)
+    if (!visible || std::strncmp(*e, "SAL_USE_VCLPLUGIN=", 18) != 0) envp.push_back(*e);
+  if (visible) envp.push_back(plugin.data());
+  envp.push_back(nullptr);
   const int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
@@ -137,7 +147,7 @@ pid_t launch(std::vector<QByteArray> args) {
       ::dup2(devnull, 1);
       ::dup2(devnull, 2);
     }
-    ::execv(argv[0], argv.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   if (devnull >= 0) ::close(devnull);
@@ -223,7 +233,7 @@ std::unique_ptr<OfficeProcess> OfficeProcess::spawn(bool headless, QString* erro
     args.push_back("--headless");
     args.push_back("--invisible");
   }
-  p->pid_ = launch(args);
+  p->pid_ = launch(args, !headless);
   if (p->pid_ <= 0) {
     if (error) *error = QStringLiteral("无法启动 LibreOffice。");
     return nullptr;
