@@ -116,7 +116,8 @@ TEST(Help, RestartNeverLoopsWhenTheWordStillReadsStarted) {
 
 // A visible Writer on a private X server: the teacher closes the help
 // document and then the start window that takes its place. LibreOffice keeps
-// running without a window; the component must count it as closed.
+// running without a window; the component must count it as closed, but not
+// when the window went because we closed the document.
 TEST(Help, TeacherClosedTheVisibleHelpWriter) {
   testsupport::VirtualDisplay display;
   ASSERT_TRUE(display.running());
@@ -127,6 +128,10 @@ TEST(Help, TeacherClosedTheVisibleHelpWriter) {
   OfficeConnection& office = *main.wordApp1().connection();
   ASSERT_FALSE(office.headless());
   const pid_t first = office.pid();
+  // Closing the document ourselves leaves Writer started, without a window.
+  wordCloseDocuments(main.wordDocs1());
+  EXPECT_EQ(wordStarted(main.wordApp1()), 1);
+  ASSERT_TRUE(wordOpenDocument(main.wordDocs1(), programFile(kHelpName)));
   ASSERT_TRUE(testsupport::dispatchOnFrame(office, 0, ".uno:CloseWin"));
   QTest::qWait(300);
   EXPECT_EQ(wordStarted(main.wordApp1()), 1);  // its start window is still up
