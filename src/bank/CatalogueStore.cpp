@@ -25,11 +25,13 @@ bool loadCatalogue(NumberedTree& tree, const QString& catalogueTable, const QStr
 bool saveCatalogue(const NumberedTree& tree, const QString& catalogueTable) {
   auto& t = tables();
   if (!t.openTable(catalogueTable)) return false;
-  bool ok = t.removeAllRecords();
-  for (int b = 2; ok && b < tree.count(); ++b) {
-    ok = t.appendRecord({Value(tree.parent(b)), Value(tree.text(b)), Value(kNodeImage),
-                         Value(kNodeImage), Value(b), Value(tree.depth(b))});
+  std::vector<std::vector<Value>> records;
+  for (int b = 2; b < tree.count(); ++b) {
+    records.push_back({Value(tree.parent(b)), Value(tree.text(b)), Value(kNodeImage), Value(kNodeImage),
+                       Value(b), Value(tree.depth(b))});
   }
+  // Whole or not at all: a crash mid-save must not leave half a tree.
+  const bool ok = t.replaceAllRecords(records);
   t.closeTable();
   return ok;
 }

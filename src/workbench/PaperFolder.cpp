@@ -35,9 +35,11 @@ bool savePaperFolder(const bank::NumberedTree& tree, const QString& paperFolderT
       return false;
   }
   if (!t.openTable(paperFolderTable)) return false;
-  bool ok = t.removeAllRecords();
-  for (int i = 1; ok && i < tree.count(); ++i)
-    ok = t.appendRecord({Value(tree.parent(i)), Value(tree.text(i)), Value(tree.item(i).image)});
+  std::vector<std::vector<Value>> records;
+  for (int i = 1; i < tree.count(); ++i)
+    records.push_back({Value(tree.parent(i)), Value(tree.text(i)), Value(tree.item(i).image)});
+  // Whole or not at all: a crash mid-save must not lose the papers.
+  const bool ok = t.replaceAllRecords(records);
   t.closeTable();
   return ok;
 }

@@ -513,6 +513,34 @@ TEST_F(TableEngineTest, AFailedReplaceChangesNothing) {
   EXPECT_EQ(tables().replaceMatching(textEquals("名称", "三"), {{"数量", 30}}), 1);
 }
 
+// A table saved whole (a tree) is replaced in one step: the new records with
+// their texts cut to width, or, when an insert fails part-way, the old ones.
+TEST_F(TableEngineTest, ReplaceAllIsWholeOrNothing) {
+  const QString path = filledTable({{"一", 1}, {"二", 2}});
+  ASSERT_TRUE(tables().replaceAllRecords({{"甲", 10}, {"乙乙乙乙乙", 20}, {"丙", 30, true}}));
+  EXPECT_EQ(names(), (QStringList{"甲", "乙乙乙乙", "丙"}));
+  EXPECT_EQ(tables().recordNumber(), 1);
+  tables().closeAllTables();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((path + QStringLiteral(".edb")).toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON edb_records WHEN NEW.f1 = '坏' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_FALSE(tables().replaceAllRecords({{"好", 1}, {"坏", 2}}));
+  EXPECT_EQ(names(), (QStringList{"甲", "乙乙乙乙", "丙"}));
+  tables().closeAllTables();
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(names(), (QStringList{"甲", "乙乙乙乙", "丙"}));
+  EXPECT_TRUE(tables().replaceAllRecords({}));
+  EXPECT_EQ(tables().recordCount(), 0);
+}
+
 TEST(Conditions, CompareAsTheProgramDoes) {
   struct Row : Record {
     std::vector<Value> values;

@@ -491,6 +491,40 @@ bool TableEngine::removeAllRecords() {
   return true;
 }
 
+bool TableEngine::replaceAllRecords(const std::vector<std::vector<Value>>& records) {
+  Handle* h = impl_->current;
+  if (!h || h->data->broken) return false;
+  Shared* s = h->data.get();
+  std::vector<std::int64_t> ids;
+  BigVector<Value> values;
+  values.reserve(records.size() * s->fields.size());
+  if (!s->file->begin()) return false;
+  bool ok = s->file->removeAll();
+  std::vector<Value> fitted(s->fields.size());
+  for (size_t r = 0; ok && r < records.size(); ++r) {
+    for (int i = 0; i < s->width(); ++i)
+      fitted[i] = fitToField(s->fields[i], static_cast<size_t>(i) < records[r].size() ? records[r][i] : Value());
+    const std::optional<std::int64_t> id = s->file->insert(fitted.data());
+    ok = id.has_value();
+    if (ok) {
+      ids.push_back(*id);
+      for (Value& v : fitted) values.push_back(std::move(v));
+    }
+  }
+  if (!ok) {
+    s->file->rollback();
+    return false;
+  }
+  if (!s->file->commit()) return false;
+  s->loaded = true;
+  s->ids = std::move(ids);
+  s->deleted.assign(s->ids.size(), 0);
+  s->values = std::move(values);
+  s->count = static_cast<int>(s->ids.size());
+  impl_->forEachHandleOn(s, [](Handle& other) { other.cursor = 1; });
+  return true;
+}
+
 TableEngine& tables() {
   static TableEngine engine;
   return engine;

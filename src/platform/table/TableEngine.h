@@ -146,6 +146,10 @@ class TableEngine {
   int purgeDeleted();
   // Empties the table in one transaction.
   bool removeAllRecords();
+  // Replaces every record with these (values in field order) in one
+  // transaction: a table saved whole is never left half-written. The
+  // current record is the first afterwards.
+  bool replaceAllRecords(const std::vector<std::vector<Value>>& records);
 
  private:
   struct Impl;
