@@ -121,6 +121,26 @@ QString documentText(OfficeDocument& doc) {
   }
 }
 
+QStringList blocksOf(OfficeDocument& doc) {
+  QStringList out;
+  try {
+    Reference<css::text::XTextDocument> text(doc.model, UNO_QUERY_THROW);
+    Reference<css::container::XEnumerationAccess> access(text->getText(), UNO_QUERY_THROW);
+    auto en = access->createEnumeration();
+    while (en->hasMoreElements()) {
+      Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
+      if (Reference<css::text::XTextTable>(element, UNO_QUERY).is()) {
+        out << QStringLiteral("[表]");
+        continue;
+      }
+      Reference<css::text::XTextRange> para(element, UNO_QUERY_THROW);
+      out << toQString(para->getString());
+    }
+  } catch (...) {
+  }
+  return out;
+}
+
 bool processExists(pid_t pid) {
   if (::kill(pid, 0) != 0) return false;
   QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));

@@ -2,6 +2,7 @@
 // Shared pieces of the office tests: one warm headless office per test
 // binary, cursor placement and reading back what a document shows.
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -26,6 +27,9 @@ QStringList paragraphStyles(office::OfficeDocument& doc);
 
 // The whole text of the document, paragraphs joined with "\n".
 QString documentText(office::OfficeDocument& doc);
+
+// The top-level blocks of a document: a paragraph's text, "[表]" for a table.
+QStringList blocksOf(office::OfficeDocument& doc);
 
 // Whether a process with that id still exists (a zombie counts as gone).
 bool processExists(pid_t pid);

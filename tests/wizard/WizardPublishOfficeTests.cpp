@@ -9,13 +9,11 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include <com/sun/star/container/XEnumeration.hpp>
-#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
-#include <com/sun/star/text/XTextTable.hpp>
 
+#include "office/OfficeTestSupport.h"
 #include "workbench/WorkbenchBank.h"
 #include "entry/EntryBank.h"
 #include "office/OfficeFixtures.h"
@@ -35,32 +33,11 @@ namespace quorlin::wizard {
 namespace {
 
 using css::uno::Reference;
+using testsupport::blocksOf;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-// The top-level blocks of a document: a paragraph's text, "[表]" for a table.
-QStringList blocksOf(office::OfficeDocument& doc) {
-  QStringList out;
-  try {
-    Reference<css::text::XTextDocument> text(doc.model, UNO_QUERY_THROW);
-    Reference<css::container::XEnumerationAccess> access(text->getText(), UNO_QUERY_THROW);
-    auto en = access->createEnumeration();
-    while (en->hasMoreElements()) {
-      Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
-      if (Reference<css::text::XTextTable>(element, UNO_QUERY).is()) {
-        out << u("[表]");
-        continue;
-      }
-      Reference<css::text::XTextRange> para(element, UNO_QUERY_THROW);
-      const rtl::OUString s = para->getString();
-      out << QString::fromUtf16(reinterpret_cast<const char16_t*>(s.getStr()), s.getLength());
-    }
-  } catch (...) {
-  }
-  return out;
-}
 
 // Reads the paper out of the window's paper Word as the window closes, before
 // its closing lets go of that Word.

@@ -3,12 +3,9 @@
 // One copy Word serves the whole binary; each publish starts its paper Word.
 #include <gtest/gtest.h>
 
-#include <com/sun/star/container/XEnumeration.hpp>
-#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
-#include <com/sun/star/text/XTextTable.hpp>
 
 #include "WorkbenchBank.h"
 #include "entry/EntryBank.h"
@@ -25,31 +22,10 @@ namespace quorlin::workbench {
 namespace {
 
 using namespace office;
+using testsupport::blocksOf;
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
-
-// The top-level blocks of a document: a paragraph's text, "[表]" for a table.
-QStringList blocksOf(OfficeDocument& doc) {
-  QStringList out;
-  try {
-    Reference<css::text::XTextDocument> text(doc.model, UNO_QUERY_THROW);
-    Reference<css::container::XEnumerationAccess> access(text->getText(), UNO_QUERY_THROW);
-    auto en = access->createEnumeration();
-    while (en->hasMoreElements()) {
-      Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
-      if (Reference<css::text::XTextTable>(element, UNO_QUERY).is()) {
-        out << QStringLiteral("[表]");
-        continue;
-      }
-      Reference<css::text::XTextRange> para(element, UNO_QUERY_THROW);
-      const rtl::OUString s = para->getString();
-      out << QString::fromUtf16(reinterpret_cast<const char16_t*>(s.getStr()), s.getLength());
-    }
-  } catch (...) {
-  }
-  return out;
-}
 
 class PublishOffice : public ::testing::Test {
  protected:
