@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <vector>
+
 #include "OfficeFixtures.h"
 #include "OfficeTestSupport.h"
 #include "platform/ProgramFolder.h"
@@ -212,6 +214,78 @@ TEST_F(WordTest, NextQuestionWalksTheQuestionsAcrossHeadingsAndStopsAtTheEnd) {
   }
   EXPECT_FALSE(wordRunMacro(*docs, QStringLiteral("下一题")));
   EXPECT_TRUE(testsupport::selectedText(doc).startsWith(QStringLiteral("（4）计算")));
+}
+
+// A long worksheet: 200 questions under two headings, question 199 ending
+// with a table. Records the block index of each question's number line.
+bool writeLongWorksheet(const QString& path, std::vector<int>& questionBlocks) {
+  QString body;
+  int block = 0;
+  const auto para = [&](const QString& text) {
+    body += QStringLiteral("<text:p>") + text + QStringLiteral("</text:p>\n");
+    ++block;
+  };
+  questionBlocks.assign(201, -1);
+  para(QStringLiteral("一、计算题"));
+  for (int i = 1; i <= 200; ++i) {
+    if (i == 101) para(QStringLiteral("二、解答题"));
+    questionBlocks[i] = block;
+    para(QStringLiteral("%1. 第%1题：已知 x + %1 = %2，求 x 的值。").arg(i).arg(i * 3));
+    para(QStringLiteral("（本题满分 %1 分）").arg(i % 7 + 3));
+    if (i == 199) {
+      body += QStringLiteral(
+          "<table:table table:name=\"末表\"><table:table-column/><table:table-row><table:table-cell "
+          "office:value-type=\"string\"><text:p>1. 表内</text:p></table:table-cell></table:table-row>"
+          "</table:table>\n");
+      ++block;
+    }
+  }
+  const QString doc = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+      "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" office:version=\"1.2\" "
+      "office:mimetype=\"application/vnd.oasis.opendocument.text\">\n<office:body><office:text>\n") +
+      body + QStringLiteral("</office:text></office:body></office:document>\n");
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(doc.toUtf8()) > 0;
+}
+
+TEST_F(WordTest, QuestionsNearTheEndOfALongDocumentAreSelectedWhole) {
+  std::vector<int> at;
+  const QString path = folder->makeFolder(QStringLiteral("long")) + QStringLiteral("/long.fodt");
+  ASSERT_TRUE(writeLongWorksheet(path, at));
+  ASSERT_TRUE(wordBindDocuments(*docs, *app, false));
+  ASSERT_TRUE(wordOpenDocument(*docs, path));
+  OfficeDocument& doc = active();
+  struct Case {
+    const char* name;
+    int block, offset;
+    const char* macro;
+    bool found;
+    const char* startsWith;
+    const char* endsWith;
+  };
+  const Case cases[] = {
+      {"current, on its second line", at[198] + 1, 2, "当前题", true, "198. 第198题", "（本题满分 5 分）"},
+      {"current, in its table", at[199] + 2, 0, "当前题", true, "199. 第199题", "1. 表内"},
+      {"current, the last one", at[200] + 1, 0, "当前题", true, "200. 第200题", "（本题满分 7 分）"},
+      {"current, first after a heading", at[101], 1, "当前题", true, "101. 第101题", "（本题满分 6 分）"},
+      {"current, on the heading", at[101] - 1, 0, "当前题", false, "", ""},
+      {"next, after the heading", at[101] - 1, 0, "下一题", true, "101. 第101题", "（本题满分 6 分）"},
+      {"next, ending with a table", at[198] + 1, 0, "下一题", true, "199. 第199题", "1. 表内"},
+      {"next, from the table", at[199] + 2, 0, "下一题", true, "200. 第200题", "（本题满分 7 分）"},
+      {"next, past the last", at[200], 0, "下一题", false, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(testsupport::placeCursor(doc, c.block, c.offset));
+    EXPECT_EQ(wordRunMacro(*docs, QString::fromUtf8(c.macro)), c.found);
+    if (!c.found) continue;
+    const QString sel = testsupport::selectedText(doc).trimmed();
+    EXPECT_TRUE(sel.startsWith(QString::fromUtf8(c.startsWith))) << sel.toStdString();
+    EXPECT_TRUE(sel.endsWith(QString::fromUtf8(c.endsWith))) << sel.toStdString();
+  }
 }
 
 struct SaveCase {

@@ -170,22 +170,120 @@ bool selectSpan(const DocView& v, const std::vector<Block>& blocks, const BlockS
   return selection->select(Any(Reference<css::text::XTextRange>(sel, UNO_QUERY_THROW)));
 }
 
-bool selectCurrentQuestion(const Reference<css::frame::XModel>& model) {
-  DocView v = viewOf(model);
-  const auto blocks = bodyBlocks(v.body);
-  const int at = blockOf(blocks, v, v.cursor->getStart());
+// The blocks from `from` on, read one by one and no further than `enough`
+// says: a press then costs the length of the question, not of the document.
+template <typename Enough>
+std::vector<Block> blocksFrom(const DocView& v, const Reference<css::text::XTextRange>& from, Enough enough) {
+  std::vector<Block> blocks;
+  Reference<css::text::XTextCursor> rest = v.body->createTextCursorByRange(from);
+  rest->gotoEnd(true);
+  Reference<css::container::XEnumerationAccess> access(rest, UNO_QUERY_THROW);
+  Reference<css::container::XEnumeration> en = access->createEnumeration();
+  while (en->hasMoreElements()) {
+    Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
+    Block b;
+    Reference<css::text::XTextTable> table(element, UNO_QUERY);
+    if (table.is()) {
+      b.table = Reference<css::uno::XInterface>(table, UNO_QUERY);
+    } else {
+      b.range.set(element, UNO_QUERY);
+      if (b.range.is()) b.kind = classifyParagraph(toQString(b.range->getString()));
+    }
+    blocks.push_back(b);
+    if (enough(blocks)) break;
+  }
+  return blocks;
+}
+
+// Enough blocks to hold the first question starting at or after block
+// `from` and the block that ends it.
+auto throughQuestionFrom(int from) {
+  return [from](const std::vector<Block>& blocks) {
+    int start = -1;
+    for (int i = from; i < static_cast<int>(blocks.size()); ++i) {
+      if (start < 0) {
+        if (blocks[i].kind == BlockKind::QuestionStart) start = i;
+      } else if (blocks[i].kind != BlockKind::Other) {
+        return true;
+      }
+    }
+    return false;
+  };
+}
+
+std::vector<BlockKind> kindsOf(const std::vector<Block>& blocks) {
   std::vector<BlockKind> kinds;
   for (const auto& b : blocks) kinds.push_back(b.kind);
-  const auto span = questionAt(kinds, at);
+  return kinds;
+}
+
+// The start of the body paragraph holding the view cursor; none in a table,
+// a frame, a header or a footnote, which take the whole-document way.
+Reference<css::text::XParagraphCursor> bodyParagraphAtCursor(const DocView& v) {
+  Reference<css::beans::XPropertySet> cursorProps(v.cursor, UNO_QUERY);
+  if (cursorProps.is()) {
+    Reference<css::uno::XInterface> table(cursorProps->getPropertyValue("TextTable"), UNO_QUERY);
+    if (table.is()) return {};
+  }
+  const Reference<css::text::XTextRange> pos = v.cursor->getStart();
+  if (pos->getText() != v.body) return {};
+  Reference<css::text::XParagraphCursor> para(v.body->createTextCursorByRange(pos), UNO_QUERY_THROW);
+  para->gotoStartOfParagraph(false);
+  return para;
+}
+
+enum class Walk { Found, NoQuestion, Table };
+
+// Back from the paragraph at `para` to the start of its question, leaving
+// `para` there. A table on the way is left to the whole-document way.
+Walk backToQuestionStart(const Reference<css::text::XParagraphCursor>& para) {
+  Reference<css::beans::XPropertySet> props(para, UNO_QUERY_THROW);
+  for (;;) {
+    para->gotoStartOfParagraph(false);
+    para->gotoEndOfParagraph(true);
+    const BlockKind kind = classifyParagraph(toQString(para->getString()));
+    para->collapseToStart();
+    if (kind == BlockKind::SectionHeading) return Walk::NoQuestion;
+    if (kind == BlockKind::QuestionStart) return Walk::Found;
+    if (!para->gotoPreviousParagraph(false)) return Walk::NoQuestion;
+    Reference<css::uno::XInterface> table(props->getPropertyValue("TextTable"), UNO_QUERY);
+    if (table.is()) return Walk::Table;
+  }
+}
+
+bool selectCurrentQuestionInWhole(const DocView& v) {
+  const auto blocks = bodyBlocks(v.body);
+  const int at = blockOf(blocks, v, v.cursor->getStart());
+  const auto span = questionAt(kindsOf(blocks), at);
+  return span && selectSpan(v, blocks, *span);
+}
+
+bool selectCurrentQuestion(const Reference<css::frame::XModel>& model) {
+  DocView v = viewOf(model);
+  Reference<css::text::XParagraphCursor> para = bodyParagraphAtCursor(v);
+  if (!para.is()) return selectCurrentQuestionInWhole(v);
+  switch (backToQuestionStart(para)) {
+    case Walk::NoQuestion: return false;
+    case Walk::Table: return selectCurrentQuestionInWhole(v);
+    case Walk::Found: break;
+  }
+  const auto blocks = blocksFrom(v, para->getStart(), throughQuestionFrom(0));
+  const auto span = questionAt(kindsOf(blocks), 0);
   return span && selectSpan(v, blocks, *span);
 }
 
 bool selectNextQuestion(const Reference<css::frame::XModel>& model) {
   DocView v = viewOf(model);
+  if (Reference<css::text::XParagraphCursor> para = bodyParagraphAtCursor(v); para.is()) {
+    // The next question is the first one starting after the cursor's block,
+    // whether or not a question holds that block.
+    const auto blocks = blocksFrom(v, para->getStart(), throughQuestionFrom(1));
+    const auto span = questionAfter(kindsOf(blocks), 0);
+    return span && selectSpan(v, blocks, *span);
+  }
   const auto blocks = bodyBlocks(v.body);
   const int at = blockOf(blocks, v, v.cursor->getStart());
-  std::vector<BlockKind> kinds;
-  for (const auto& b : blocks) kinds.push_back(b.kind);
+  const auto kinds = kindsOf(blocks);
   std::optional<BlockSpan> span;
   if (at < 0 && !blocks.empty()) {
     // Outside the body (or an empty one): the first question of the document.
