@@ -87,9 +87,11 @@ struct Block {
   BlockKind kind = BlockKind::Other;
 };
 
-std::vector<Block> bodyBlocks(const Reference<css::text::XText>& body) {
+// The paragraphs and tables of a text, in order, read one by one until
+// `enough` says so.
+template <typename Enough>
+std::vector<Block> readBlocks(const Reference<css::container::XEnumerationAccess>& access, Enough enough) {
   std::vector<Block> blocks;
-  Reference<css::container::XEnumerationAccess> access(body, UNO_QUERY_THROW);
   Reference<css::container::XEnumeration> en = access->createEnumeration();
   while (en->hasMoreElements()) {
     Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
@@ -102,8 +104,14 @@ std::vector<Block> bodyBlocks(const Reference<css::text::XText>& body) {
       if (b.range.is()) b.kind = classifyParagraph(toQString(b.range->getString()));
     }
     blocks.push_back(b);
+    if (enough(blocks)) break;
   }
   return blocks;
+}
+
+std::vector<Block> bodyBlocks(const Reference<css::text::XText>& body) {
+  return readBlocks(Reference<css::container::XEnumerationAccess>(body, UNO_QUERY_THROW),
+                    [](const std::vector<Block>&) { return false; });
 }
 
 struct DocView {
@@ -174,25 +182,9 @@ bool selectSpan(const DocView& v, const std::vector<Block>& blocks, const BlockS
 // says: a press then costs the length of the question, not of the document.
 template <typename Enough>
 std::vector<Block> blocksFrom(const DocView& v, const Reference<css::text::XTextRange>& from, Enough enough) {
-  std::vector<Block> blocks;
   Reference<css::text::XTextCursor> rest = v.body->createTextCursorByRange(from);
   rest->gotoEnd(true);
-  Reference<css::container::XEnumerationAccess> access(rest, UNO_QUERY_THROW);
-  Reference<css::container::XEnumeration> en = access->createEnumeration();
-  while (en->hasMoreElements()) {
-    Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
-    Block b;
-    Reference<css::text::XTextTable> table(element, UNO_QUERY);
-    if (table.is()) {
-      b.table = Reference<css::uno::XInterface>(table, UNO_QUERY);
-    } else {
-      b.range.set(element, UNO_QUERY);
-      if (b.range.is()) b.kind = classifyParagraph(toQString(b.range->getString()));
-    }
-    blocks.push_back(b);
-    if (enough(blocks)) break;
-  }
-  return blocks;
+  return readBlocks(Reference<css::container::XEnumerationAccess>(rest, UNO_QUERY_THROW), enough);
 }
 
 // Enough blocks to hold the first question starting at or after block
