@@ -81,11 +81,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const QString program = dir.path() + QStringLiteral("/program");
   QDir().mkpath(program);
-  const QDir shipped(QCoreApplication::applicationDirPath());
-  for (const QString& name : shipped.entryList(QDir::Files))
-    if (name.endsWith(QStringLiteral(".edb")) || name.endsWith(QStringLiteral(".ini")) ||
-        name.endsWith(QStringLiteral(".dot")) || name.endsWith(QStringLiteral(".doc")))
-      files::copyFile(shipped.filePath(name), program + QLatin1Char('/') + name);
+  copyShippedFiles(QCoreApplication::applicationDirPath(), program);
   qputenv("QUORLIN_HOME", program.toUtf8());
   resetProgramFolder();
 

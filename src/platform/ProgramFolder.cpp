@@ -19,16 +19,6 @@ QString& cachedFolder() {
   return folder;
 }
 
-// Copies the installed defaults into a new per-user folder, keeping what is there.
-void fillFromDefaults(const QString& folder) {
-  QDir defaults(QStringLiteral(QUORLIN_DEFAULTS_DIR));
-  if (!defaults.exists()) return;
-  for (const QString& name : defaults.entryList(QDir::Files)) {
-    QString target = folder + QLatin1Char('/') + name;
-    if (!files::exists(target)) files::copyFile(defaults.filePath(name), target);
-  }
-}
-
 QString findFolder() {
   QString home = qEnvironmentVariable("QUORLIN_HOME");
   if (!home.isEmpty()) return QDir::cleanPath(home);
@@ -40,11 +30,22 @@ QString findFolder() {
   if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share");
   QString folder = data + QStringLiteral("/quorlin");
   QDir().mkpath(folder);
-  fillFromDefaults(folder);
+  copyShippedFiles(QStringLiteral(QUORLIN_DEFAULTS_DIR), folder);
   return folder;
 }
 
 }  // namespace
+
+void copyShippedFiles(const QString& from, const QString& to) {
+  const QDir source(from);
+  if (!source.exists()) return;
+  const QStringList shipped = {QStringLiteral("*.edb"), QStringLiteral("*.ini"), QStringLiteral("*.dot"),
+                               QStringLiteral("*.doc")};
+  for (const QString& name : source.entryList(shipped, QDir::Files)) {
+    const QString target = to + QLatin1Char('/') + name;
+    if (!files::exists(target)) files::copyFile(source.filePath(name), target);
+  }
+}
 
 QString programFolder() {
   QString& folder = cachedFolder();

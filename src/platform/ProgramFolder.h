@@ -24,6 +24,12 @@ inline const QString kHelpName = QStringLiteral("help.doc");
 inline const QString kScratchDocName = QStringLiteral("temp.doc");
 inline const QString kScratchTextName = QStringLiteral("temp.txt");
 
+// Copies the shipped files found in `from` (tables, INI files, the template
+// and the help document) into the folder `to`, keeping any file `to`
+// already holds. Used for a new per-user folder and for scratch folders of
+// tests and benchmarks.
+void copyShippedFiles(const QString& from, const QString& to);
+
 // Forgets the folder found earlier (tests change QUORLIN_HOME between cases).
 void resetProgramFolder();
 

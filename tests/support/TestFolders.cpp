@@ -13,12 +13,7 @@ ProgramFolderFixture::ProgramFolderFixture() {
   hadHome_ = qEnvironmentVariableIsSet("QUORLIN_HOME");
   oldHome_ = qgetenv("QUORLIN_HOME");
   QDir().mkpath(path());
-  QDir shipped(QStringLiteral(QUORLIN_SHIPPED_DIR));
-  for (const QString& name : shipped.entryList(QDir::Files)) {
-    if (name.endsWith(QStringLiteral(".edb")) || name.endsWith(QStringLiteral(".ini")) ||
-        name.endsWith(QStringLiteral(".dot")) || name.endsWith(QStringLiteral(".doc")))
-      files::copyFile(shipped.filePath(name), file(name));
-  }
+  copyShippedFiles(QStringLiteral(QUORLIN_SHIPPED_DIR), path());
   qputenv("QUORLIN_HOME", path().toUtf8());
   resetProgramFolder();
 }
