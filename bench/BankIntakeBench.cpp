@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/BankLayout.h"
 #include "bank/CreateBank.h"
 #include "bank/ImportQuestions.h"

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/BankLayout.h"
 #include "bank/CatalogueStore.h"
 #include "bank/QuestionEntryWindow.h"

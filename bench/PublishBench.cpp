@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/BankLayout.h"
 #include "platform/ProgramFolder.h"
 #include "platform/files/Files.h"

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/BankLayout.h"
 #include "bank/CreateBank.h"
 #include "platform/ProgramFolder.h"

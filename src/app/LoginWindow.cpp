@@ -8,7 +8,7 @@
 
 #include "app/Pictures.h"
 #include "app/ProgramEnd.h"
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "app/SplashWindow.h"
 #include "app/TemplateInstall.h"
 #include "app/UserAccounts.h"

@@ -16,7 +16,7 @@
 #include "app/LoginWindow.h"
 #include "app/Pictures.h"
 #include "app/Routines.h"
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 

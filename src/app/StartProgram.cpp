@@ -7,7 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/ProgramEnd.h"
 #include "app/QtTranslations.h"
-#include "app/RunState.h"
+#include "platform/RunState.h"
 
 namespace quorlin {
 

@@ -1,6 +1,6 @@
 #include "bank/BankActions.h"
 
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/BankProgress.h"
 #include "bank/ExportBank.h"
 #include "bank/ImportQuestions.h"

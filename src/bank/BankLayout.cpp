@@ -1,6 +1,6 @@
 #include "bank/BankLayout.h"
 
-#include "app/RunState.h"
+#include "platform/RunState.h"
 
 namespace quorlin::bank {
 

@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/CatalogueRules.h"
 #include "bank/CatalogueStore.h"
 #include "bank/ClearBank.h"

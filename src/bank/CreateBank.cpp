@@ -1,6 +1,6 @@
 #include "bank/CreateBank.h"
 
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/BankLayout.h"
 #include "bank/SubjectConfig.h"
 #include "platform/files/Files.h"

@@ -1,6 +1,6 @@
 #include "bank/OpenBank.h"
 
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/SubjectConfig.h"
 
 namespace quorlin::bank {

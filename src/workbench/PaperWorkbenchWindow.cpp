@@ -17,7 +17,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/BankLayout.h"
 #include "bank/CatalogueCascade.h"
 #include "bank/CatalogueStore.h"

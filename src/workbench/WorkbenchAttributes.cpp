@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/BankLayout.h"
 #include "bank/CascadeCombos.h"
 #include "bank/QuestionRules.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/ProgramEnd.h"
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "app/SplashWindow.h"
 #include "app/TemplateInstall.h"
 #include "app/UserAccounts.h"

@@ -17,7 +17,7 @@
 
 #include "app/MainWindow.h"
 #include "app/QtTranslations.h"
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "platform/ProgramFolder.h"
 #include "platform/files/Files.h"
 #include "platform/ini/IniFile.h"

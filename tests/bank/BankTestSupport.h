@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/BankLayout.h"
 #include "bank/CreateBank.h"
 #include "platform/table/TableEngine.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "BankTestSupport.h"
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/BankActions.h"
 #include "bank/BankLayout.h"
 #include "bank/NewBankDialog.h"

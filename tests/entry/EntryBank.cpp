@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/CatalogueStore.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ProgramFolder.h"

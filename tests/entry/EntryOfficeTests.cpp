@@ -14,7 +14,7 @@
 
 #include "EntryBank.h"
 #include "SourceDocument.h"
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/BankSettingsWindow.h"
 #include "bank/DuplicateNotice.h"
 #include "bank/NewBankDialog.h"

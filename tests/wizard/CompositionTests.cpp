@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "WizardTestSupport.h"
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/table/TableEngine.h"

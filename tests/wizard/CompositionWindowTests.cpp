@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "WizardTestSupport.h"
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/office/WordApp.h"

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "WizardTestSupport.h"
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "platform/table/TableEngine.h"
 #include "wizard/Draw.h"
 #include "wizard/DrawRandom.h"

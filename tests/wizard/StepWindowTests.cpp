@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "WizardTestSupport.h"
-#include "app/RunState.h"
+#include "platform/RunState.h"
 #include "bank/SubjectConfig.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ini/IniFile.h"

@@ -1,4 +1,4 @@
-#include "app/RunState.h"
+#include "platform/RunState.h"
 
 #include "platform/files/Files.h"
 
