@@ -35,7 +35,7 @@ namespace boxscript = ui::boxscript;
 using testsupport::questionRecords;
 
 // The worksheet as a teacher has it: a Word 97 document, made from the flat
-// source through Writer itself ("保存" with nothing selected takes it whole).
+// source through Writer itself (the editing save takes it whole).
 QString makeWorksheetDoc(const testsupport::ProgramFolderFixture& folder) {
   const QString source = folder.makeFolder(QStringLiteral("来源")) + QStringLiteral("/练习.fodt");
   QString doc = folder.makeFolder(QStringLiteral("来源")) + QStringLiteral("/练习.doc");
@@ -43,7 +43,8 @@ QString makeWorksheetDoc(const testsupport::ProgramFolderFixture& folder) {
   office::WordApp app;
   office::WordDocs docs;
   if (!office::wordStart(app) || !office::wordBindDocuments(docs, app, false) ||
-      !office::wordOpenDocument(docs, source) || !office::wordRunMacro(docs, QStringLiteral("保存")) ||
+      !office::wordOpenDocument(docs, source) ||
+      (office::wordDocumentsBeforeSave(docs), !office::wordRunMacro(docs, QStringLiteral("保存"))) ||
       !files::copyFile(programFile(kScratchDocName), doc))
     doc.clear();
   office::wordCloseDocuments(docs);

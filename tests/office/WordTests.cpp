@@ -326,10 +326,11 @@ TEST_F(WordTest, SaveWritesTheSelectedQuestionAsWordAndGbkText) {
   }
 }
 
-TEST_F(WordTest, SaveWithoutSelectionWritesTheWholeDocument) {
+TEST_F(WordTest, EditingSaveWritesTheWholeDocument) {
   ASSERT_TRUE(wordBindDocuments(*docs, *app, false));
   ASSERT_TRUE(wordOpenDocument(*docs, source));
   ASSERT_TRUE(testsupport::placeCursor(active(), 9, 2));
+  wordDocumentsBeforeSave(*docs);  // the workbench's editing save
   ASSERT_TRUE(wordRunMacro(*docs, QStringLiteral("保存")));
   const auto saved = testsupport::readDocument(office(), programFile(kScratchDocName));
   EXPECT_EQ(saved.tables, 1);
@@ -405,6 +406,7 @@ TEST_F(WordTest, TeachersSaveRaisesTheApplicationEventOnTheWindowThread) {
   spy.clear();
   eventThread = nullptr;
   // Our own scratch writes are no save of the teacher's.
+  wordDocumentsBeforeSave(*docs);
   ASSERT_TRUE(wordRunMacro(*docs, QStringLiteral("保存")));
   QTest::qWait(300);
   EXPECT_EQ(spy.count(), 0);

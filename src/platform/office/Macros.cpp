@@ -1,4 +1,5 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
@@ -29,9 +30,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <QDateTime>
@@ -41,7 +42,7 @@
 #include "platform/office/DocumentLocks.h"
 #include "platform/office/OfficeDocument.h"
 #include "platform/office/QuestionBounds.h"
-#include "platform/text/Gbk.h"
+#include "platform/office/ScratchFiles.h"
 
 namespace quorlin::office {
 
@@ -84,14 +85,34 @@ TransferStore& transfer() {
 struct Block {
   Reference<css::text::XTextRange> range;  // paragraphs only
   Reference<css::uno::XInterface> table;   // tables only
+  Opening opening;
   BlockKind kind = BlockKind::Other;
 };
 
+// The number Writer's list numbering shows before a paragraph; empty when none.
+QString listLabelOf(const Reference<css::uno::XInterface>& paragraph) {
+  Reference<css::beans::XPropertySet> p(paragraph, UNO_QUERY);
+  if (!p.is()) return QString();
+  try {
+    OUString label;
+    p->getPropertyValue("ListLabelString") >>= label;
+    return toQString(label);
+  } catch (const css::uno::Exception&) {
+    return QString();
+  }
+}
+
+Opening openingOfParagraph(const Reference<css::text::XTextRange>& paragraph) {
+  return openingOf(toQString(paragraph->getString()), listLabelOf(paragraph));
+}
+
 // The paragraphs and tables of a text, in order, read one by one until
-// `enough` says so.
+// `enough` says so. The text starts at the start of the document or at an
+// anchor, so that each block gets its kind as it is read.
 template <typename Enough>
 std::vector<Block> readBlocks(const Reference<css::container::XEnumerationAccess>& access, Enough enough) {
   std::vector<Block> blocks;
+  QuestionNumbering numbering;
   Reference<css::container::XEnumeration> en = access->createEnumeration();
   while (en->hasMoreElements()) {
     Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
@@ -101,8 +122,9 @@ std::vector<Block> readBlocks(const Reference<css::container::XEnumerationAccess
       b.table = Reference<css::uno::XInterface>(table, UNO_QUERY);
     } else {
       b.range.set(element, UNO_QUERY);
-      if (b.range.is()) b.kind = classifyParagraph(toQString(b.range->getString()));
+      if (b.range.is()) b.opening = openingOfParagraph(b.range);
     }
+    b.kind = numbering.next(b.opening);
     blocks.push_back(b);
     if (enough(blocks)) break;
   }
@@ -203,7 +225,7 @@ auto throughQuestionFrom(int from) {
   };
 }
 
-std::vector<BlockKind> kindsOf(const std::vector<Block>& blocks) {
+std::vector<BlockKind> blockKinds(const std::vector<Block>& blocks) {
   std::vector<BlockKind> kinds;
   for (const auto& b : blocks) kinds.push_back(b.kind);
   return kinds;
@@ -224,58 +246,67 @@ Reference<css::text::XParagraphCursor> bodyParagraphAtCursor(const DocView& v) {
   return para;
 }
 
-enum class Walk { Found, NoQuestion, Table };
+enum class Walk { Found, Table };
 
-// Back from the paragraph at `para` to the start of its question, leaving
-// `para` there. A table on the way is left to the whole-document way.
-Walk backToQuestionStart(const Reference<css::text::XParagraphCursor>& para) {
+// Back from the paragraph at `para` to the nearest anchor (a question number
+// or a heading) or the start of the document, leaving `para` there; `steps`
+// counts the paragraphs passed. A table on the way is left to the
+// whole-document way.
+Walk backToAnchor(const Reference<css::text::XParagraphCursor>& para, int& steps) {
   Reference<css::beans::XPropertySet> props(para, UNO_QUERY_THROW);
+  steps = 0;
   for (;;) {
     para->gotoStartOfParagraph(false);
     para->gotoEndOfParagraph(true);
-    const BlockKind kind = classifyParagraph(toQString(para->getString()));
+    const Opening opening = openingOf(toQString(para->getString()), listLabelOf(para));
     para->collapseToStart();
-    if (kind == BlockKind::SectionHeading) return Walk::NoQuestion;
-    if (kind == BlockKind::QuestionStart) return Walk::Found;
-    if (!para->gotoPreviousParagraph(false)) return Walk::NoQuestion;
+    if (isAnchor(opening)) return Walk::Found;
+    if (!para->gotoPreviousParagraph(false)) return Walk::Found;
     Reference<css::uno::XInterface> table(props->getPropertyValue("TextTable"), UNO_QUERY);
     if (table.is()) return Walk::Table;
+    ++steps;
   }
 }
 
 bool selectCurrentQuestionInWhole(const DocView& v) {
   const auto blocks = bodyBlocks(v.body);
   const int at = blockOf(blocks, v, v.cursor->getStart());
-  const auto span = questionAt(kindsOf(blocks), at);
+  const auto span = questionAt(blockKinds(blocks), at);
   return span && selectSpan(v, blocks, *span);
 }
 
+// The blocks from the anchor before the cursor's paragraph on, up to the
+// block that ends the question holding the cursor's paragraph.
 bool selectCurrentQuestion(const Reference<css::frame::XModel>& model) {
   DocView v = viewOf(model);
   Reference<css::text::XParagraphCursor> para = bodyParagraphAtCursor(v);
   if (!para.is()) return selectCurrentQuestionInWhole(v);
-  switch (backToQuestionStart(para)) {
-    case Walk::NoQuestion: return false;
-    case Walk::Table: return selectCurrentQuestionInWhole(v);
-    case Walk::Found: break;
-  }
-  const auto blocks = blocksFrom(v, para->getStart(), throughQuestionFrom(0));
-  const auto span = questionAt(kindsOf(blocks), 0);
+  int at = 0;
+  if (backToAnchor(para, at) == Walk::Table) return selectCurrentQuestionInWhole(v);
+  const auto blocks = blocksFrom(v, para->getStart(), [at](const std::vector<Block>& read) {
+    for (int i = static_cast<int>(read.size()) - 1; i > at; --i)
+      if (read[i].kind != BlockKind::Other) return true;
+    return false;
+  });
+  const auto span = questionAt(blockKinds(blocks), at);
   return span && selectSpan(v, blocks, *span);
 }
 
 bool selectNextQuestion(const Reference<css::frame::XModel>& model) {
   DocView v = viewOf(model);
   if (Reference<css::text::XParagraphCursor> para = bodyParagraphAtCursor(v); para.is()) {
-    // The next question is the first one starting after the cursor's block,
-    // whether or not a question holds that block.
-    const auto blocks = blocksFrom(v, para->getStart(), throughQuestionFrom(1));
-    const auto span = questionAfter(kindsOf(blocks), 0);
-    return span && selectSpan(v, blocks, *span);
+    int at = 0;
+    if (backToAnchor(para, at) == Walk::Found) {
+      // The next question is the first one starting after the cursor's
+      // block, whether or not a question holds that block.
+      const auto blocks = blocksFrom(v, para->getStart(), throughQuestionFrom(at + 1));
+      const auto span = questionAfter(blockKinds(blocks), at);
+      return span && selectSpan(v, blocks, *span);
+    }
   }
   const auto blocks = bodyBlocks(v.body);
   const int at = blockOf(blocks, v, v.cursor->getStart());
-  const auto kinds = kindsOf(blocks);
+  const auto kinds = blockKinds(blocks);
   std::optional<BlockSpan> span;
   if (at < 0 && !blocks.empty()) {
     // Outside the body (or an empty one): the first question of the document.
@@ -305,22 +336,76 @@ bool storeAs(const Reference<css::frame::XModel>& model, const QString& path, co
   return true;
 }
 
-bool writeGbkText(const QString& path, const QString& text) {
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write(text::toGbk(text));
-  return out.commit();
+// Stores the model as Word 97 over `path` by way of a fresh part (see
+// ScratchFiles.h).
+bool storeScratch(const Reference<css::frame::XModel>& model, const QString& path) {
+  dropScratchLeftovers(path);
+  const QString part = scratchPartPath(path);
+  try {
+    storeAs(model, part, "MS Word 97");
+  } catch (...) {
+    QFile::remove(part);
+    throw;
+  }
+  return replaceWithPart(part, path);
 }
 
-// "保存": the selection (question entry) or, with none, the whole document
-// (workbench editing) to temp.doc as Word 97 and its text to temp.txt (GBK).
-bool saveQuestion(OfficeDocument& document) {
+// The list labels of the top-level blocks of a range of the body, in order;
+// empty for tables and unnumbered paragraphs.
+std::vector<QString> listLabelsIn(const Reference<css::container::XEnumerationAccess>& range) {
+  std::vector<QString> labels;
+  Reference<css::container::XEnumeration> en = range->createEnumeration();
+  while (en->hasMoreElements()) {
+    Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
+    Reference<css::text::XTextTable> table(element, UNO_QUERY);
+    labels.push_back(table.is() ? QString() : listLabelOf(element));
+  }
+  return labels;
+}
+
+// A question cut out of a list numbered by Writer would be numbered afresh in
+// a document of its own ("3." becoming "1."): each label the teacher saw
+// becomes text before its paragraph.
+void keepListLabels(const std::vector<QString>& seen, const Reference<css::text::XText>& partBody) {
+  Reference<css::container::XEnumerationAccess> access(partBody, UNO_QUERY_THROW);
+  std::vector<Reference<css::uno::XInterface>> blocks;
+  Reference<css::container::XEnumeration> en = access->createEnumeration();
+  while (en->hasMoreElements()) blocks.emplace_back(en->nextElement(), UNO_QUERY);
+  // The copy ends with a paragraph of its own when the selection ended at a
+  // paragraph's end.
+  if (blocks.size() < seen.size()) return;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    Reference<css::text::XTextRange> paragraph(blocks[i], UNO_QUERY);
+    Reference<css::beans::XPropertySet> props(blocks[i], UNO_QUERY);
+    Reference<css::text::XTextTable> table(blocks[i], UNO_QUERY);
+    if (table.is() || !paragraph.is() || !props.is()) continue;
+    if (listLabelOf(blocks[i]).isEmpty() && seen[i].isEmpty()) continue;
+    props->setPropertyValue("NumberingStyleName", Any(OUString()));
+    if (!listLabelOf(blocks[i]).isEmpty()) {
+      Reference<css::beans::XPropertyState> state(props, UNO_QUERY);
+      if (state.is()) state->setPropertyToDefault("NumberingRules");
+    }
+    if (!seen[i].isEmpty())
+      partBody->insertString(paragraph->getStart(), toOUString(seen[i] + QLatin1Char(' ')), false);
+  }
+}
+
+// "保存": the selected question (question entry) or the whole document (the
+// workbench's editing save) to temp.doc as Word 97 and its text to temp.txt.
+// In question entry nothing selected is nothing to file.
+bool saveQuestion(OfficeDocument& document, SaveScope scope) {
   DocView v = viewOf(document.model);
   const QString docPath = programFile(kScratchDocName);
   const QString txtPath = programFile(kScratchTextName);
-  if (v.cursor->isCollapsed()) {
-    storeAs(document.model, docPath, "MS Word 97");
-    return writeGbkText(txtPath, toQString(v.body->getString()));
+  if (scope == SaveScope::WholeDocument) {
+    if (!storeScratch(document.model, docPath)) return false;
+    return writeScratchText(txtPath, toQString(v.body->getString()));
+  }
+  if (v.cursor->isCollapsed()) return false;
+  std::vector<QString> labels;
+  if (v.cursor->getText() == v.body) {
+    Reference<css::text::XTextCursor> selected = v.body->createTextCursorByRange(Reference<css::text::XTextRange>(v.cursor, UNO_QUERY_THROW));
+    labels = listLabelsIn(Reference<css::container::XEnumerationAccess>(selected, UNO_QUERY_THROW));
   }
   Reference<css::datatransfer::XTransferableSupplier> from(v.controller, UNO_QUERY_THROW);
   Reference<css::datatransfer::XTransferable> taken = from->getTransferable();
@@ -331,9 +416,10 @@ bool saveQuestion(OfficeDocument& document) {
   try {
     Reference<css::datatransfer::XTransferableSupplier> to(part->getCurrentController(), UNO_QUERY_THROW);
     to->insertTransferable(taken);
-    storeAs(part, docPath, "MS Word 97");
     Reference<css::text::XTextDocument> partText(part, UNO_QUERY_THROW);
-    ok = writeGbkText(txtPath, toQString(partText->getText()->getString()));
+    if (std::any_of(labels.begin(), labels.end(), [](const QString& l) { return !l.isEmpty(); }))
+      keepListLabels(labels, partText->getText());
+    ok = storeScratch(part, docPath) && writeScratchText(txtPath, toQString(partText->getText()->getString()));
   } catch (...) {
     closeDocument(part);
     throw;
@@ -583,14 +669,30 @@ bool attachTemplate(OfficeDocument& document, const QString& templatePath, bool 
   }
 }
 
-bool runMacro(OfficeDocument& document, const QString& name) {
+Reference<css::frame::XModel> modelInFront(const OfficeDocument& document) {
+  try {
+    Reference<css::frame::XModel> front(document.connection->desktop()->getCurrentComponent(), UNO_QUERY);
+    Reference<css::text::XTextDocument> text(front, UNO_QUERY);
+    if (text.is() && front->getCurrentController().is()) return front;
+  } catch (const css::uno::Exception&) {
+  }
+  return document.model;
+}
+
+bool runMacro(OfficeDocument& document, const QString& name, SaveScope scope) {
   if (!document.alive()) return false;
   try {
     CallWatch watch(*document.connection);
-    if (name == QStringLiteral("当前题")) return selectCurrentQuestion(document.model);
-    if (name == QStringLiteral("下一题")) return selectNextQuestion(document.model);
-    if (name == QStringLiteral("滚屏")) return scrollToSelection(document.model);
-    if (name == QStringLiteral("保存")) return saveQuestion(document);
+    // The teacher may have opened another worksheet through Writer's own
+    // menu: question entry works on the one in front.
+    const bool entry = name == QStringLiteral("当前题") || name == QStringLiteral("下一题") ||
+                       name == QStringLiteral("滚屏") ||
+                       (name == QStringLiteral("保存") && scope == SaveScope::Selection);
+    OfficeDocument target(document.connection, entry ? modelInFront(document) : document.model);
+    if (name == QStringLiteral("当前题")) return selectCurrentQuestion(target.model);
+    if (name == QStringLiteral("下一题")) return selectNextQuestion(target.model);
+    if (name == QStringLiteral("滚屏")) return scrollToSelection(target.model);
+    if (name == QStringLiteral("保存")) return saveQuestion(target, scope);
     if (name == QStringLiteral("全部复制")) return copyWholeDocument(document);
     if (name == QStringLiteral("粘贴")) return pasteTaken(document);
     if (name == QStringLiteral("美化")) return beautify(document);

@@ -20,8 +20,19 @@ class OfficeDocument {
   css::uno::Reference<css::frame::XModel> model;
 };
 
-// The seven template macros, run on a document of a live office.
-bool runMacro(OfficeDocument& document, const QString& name);
+// What "保存" writes: the selected question (question entry; nothing
+// selected is a failure) or the whole document (the workbench's editing save).
+enum class SaveScope { Selection, WholeDocument };
+
+// The seven template macros, run on a document of a live office. Those of
+// question entry ("当前题", "下一题", "滚屏", "保存" of a selection) act on the
+// text document in front in that office, which is `document` unless the
+// teacher opened another one there.
+bool runMacro(OfficeDocument& document, const QString& name, SaveScope scope = SaveScope::Selection);
+
+// The text document in front in the office of `document`, or its own model
+// when none is. Call under a CallWatch.
+css::uno::Reference<css::frame::XModel> modelInFront(const OfficeDocument& document);
 
 // Loads the template's styles (keeping or overwriting those the document
 // has) and records it as the document's template.

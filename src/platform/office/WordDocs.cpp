@@ -22,6 +22,7 @@ using css::uno::UNO_QUERY_THROW;
 struct WordDocs::State {
   std::shared_ptr<OfficeConnection> office;
   std::shared_ptr<OfficeDocument> active;
+  bool nextSaveWhole = false;  // set before the workbench's editing save
 };
 
 namespace {
@@ -113,9 +114,15 @@ std::unique_ptr<WordDocument> wordActiveDocument(WordDocs& docs) {
 }
 
 bool wordRunMacro(WordDocs& docs, const QString& name) {
-  auto doc = activeDocument(stateOf(docs));
+  WordDocs::State& s = stateOf(docs);
+  SaveScope scope = SaveScope::Selection;
+  if (name == QStringLiteral("保存") && s.nextSaveWhole) {
+    scope = SaveScope::WholeDocument;
+    s.nextSaveWhole = false;
+  }
+  auto doc = activeDocument(s);
   if (!doc) return false;
-  return runMacro(*doc, name);
+  return runMacro(*doc, name, scope);
 }
 
 void wordTypeText(WordDocs& docs, int mode, const QString& text) {
@@ -155,13 +162,13 @@ void wordDocumentsAfterSelect(WordDocs& docs) {
   if (!officeUsable(s) || s.office->headless() || !s.active) return;
   try {
     CallWatch watch(*s.office);
-    Reference<css::frame::XFrame> frame = s.active->model->getCurrentController()->getFrame();
+    Reference<css::frame::XFrame> frame = modelInFront(*s.active)->getCurrentController()->getFrame();
     Reference<css::awt::XTopWindow> top(frame->getContainerWindow(), UNO_QUERY);
     if (top.is()) top->toFront();
   } catch (...) {
   }
 }
 
-void wordDocumentsBeforeSave(WordDocs&) {}
+void wordDocumentsBeforeSave(WordDocs& docs) { stateOf(docs).nextSaveWhole = true; }
 
 }  // namespace quorlin::office

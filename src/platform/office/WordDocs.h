@@ -66,7 +66,9 @@ std::unique_ptr<WordDocument> wordActiveDocument(WordDocs& docs);
 
 // Runs a template macro on the active document: "保存", "当前题", "下一题",
 // "滚屏", "全部复制", "粘贴", "美化". False for an unknown name, no active
-// document, or when the macro could not do its work.
+// document, or when the macro could not do its work ("保存" with nothing
+// selected, unless wordDocumentsBeforeSave came first). The macros of
+// question entry act on the document the teacher has in front.
 bool wordRunMacro(WordDocs& docs, const QString& name);
 
 // Mode 0 types the text at the insertion point; mode 1 ends the paragraph.
@@ -81,7 +83,8 @@ void wordReleaseDocuments(WordDocs& docs);
 // After the selection macros: brings the document's window to the front.
 void wordDocumentsAfterSelect(WordDocs& docs);
 
-// Before "保存" in the save event: nothing to prepare here.
+// Before "保存" in the workbench's save event: that "保存" writes the whole
+// edited document, whatever is selected in it.
 void wordDocumentsBeforeSave(WordDocs& docs);
 
 }  // namespace quorlin::office
