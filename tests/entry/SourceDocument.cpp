@@ -31,7 +31,55 @@ QString pictureBase64() {
   return QString::fromLatin1(png.toBase64());
 }
 
+QString escaped(const QString& text) { return text.toHtmlEscaped(); }
+
+// A flat OpenDocument text with these automatic styles and body.
+bool writeFlatText(const QString& path, const QString& styles, const QString& body) {
+  const QString document =
+      QStringLiteral(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+          "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+          "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+          "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+          "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+          "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+          "xmlns:math=\"http://www.w3.org/1998/Math/MathML\" "
+          "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.text\">\n"
+          "<office:automatic-styles>") +
+      styles + QStringLiteral("</office:automatic-styles>\n<office:body><office:text>\n") + body +
+      QStringLiteral("</office:text></office:body></office:document>\n");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  return file.write(document.toUtf8()) > 0;
+}
+
 }  // namespace
+
+bool writeTypedWorksheet(const QString& path, const QStringList& paragraphs) {
+  QString body;
+  for (const QString& p : paragraphs) body += paragraph(escaped(p));
+  return writeFlatText(path, QString(), body);
+}
+
+bool writeListNumberedWorksheet(const QString& path, const QStringList& questions) {
+  const QString styles = QStringLiteral(
+      "<text:list-style style:name=\"题号\">"
+      "<text:list-level-style-number text:level=\"1\" style:num-suffix=\".\" style:num-format=\"1\">"
+      "<style:list-level-properties text:list-level-position-and-space-mode=\"label-alignment\">"
+      "<style:list-level-label-alignment text:label-followed-by=\"listtab\" "
+      "text:list-tab-stop-position=\"0.75cm\" fo:text-indent=\"-0.75cm\" fo:margin-left=\"0.75cm\"/>"
+      "</style:list-level-properties></text:list-level-style-number></text:list-style>");
+  QString body = paragraph(QStringLiteral("一、计算题"));
+  body += QStringLiteral("<text:list text:style-name=\"题号\">\n");
+  for (const QString& q : questions)
+    body += QStringLiteral("<text:list-item>") + paragraph(escaped(q)) + paragraph(QStringLiteral("答：____")) +
+            QStringLiteral("</text:list-item>\n");
+  body += QStringLiteral("</text:list>\n");
+  return writeFlatText(path, styles, body);
+}
 
 QStringList sourceQuestionOpenings() {
   return {QStringLiteral("1. 下列方程中，是一元一次方程的是（　　）"),
@@ -70,22 +118,7 @@ bool writeSourceDocument(const QString& path) {
       "<math:annotation math:encoding=\"StarMath 5.0\">{1} over {2} + {1} over {3}</math:annotation>"
       "</math:semantics></math:math></draw:object></draw:frame>"));
 
-  const QString document =
-      QStringLiteral(
-          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-          "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-          "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
-          "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
-          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-          "xmlns:math=\"http://www.w3.org/1998/Math/MathML\" "
-          "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.text\">\n"
-          "<office:body><office:text>\n") +
-      body + QStringLiteral("</office:text></office:body></office:document>\n");
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  return file.write(document.toUtf8()) > 0;
+  return writeFlatText(path, QString(), body);
 }
 
 }  // namespace quorlin::testsupport
