@@ -81,9 +81,8 @@ class WorksheetEntry : public ::testing::Test {
     for (const QStringList& row : questionRecords(bank_.files)) out.append(row[11]);
     return out;
   }
-  QString filedText(int number) {
-    return testsupport::readDocument(office(), documentPath(bank_.files.questionFolder, QStringLiteral("%1.doc").arg(number)))
-        .text;
+  testsupport::DocumentContent filed(int number) {
+    return testsupport::readDocument(office(), documentPath(bank_.files.questionFolder, QStringLiteral("%1.doc").arg(number)));
   }
   QString scratchText() { return text::fromGbk(files::readBytes(programFile(kScratchTextName), 1 << 20)); }
   QString number() { return ini::readValue(bank_.files.subjectConfig, kNumberSection, kNumberKey); }
@@ -111,10 +110,16 @@ TEST_F(WorksheetEntry, QuestionsNumberedByWriterAreFiledOneByOneWithTheirNumbers
   EXPECT_FALSE(previews[0].contains(QStringLiteral("5×6")));
   // The stored question shows its number as the worksheet did, not a list
   // that starts again at 1.
-  const QString second = filedText(2);
-  EXPECT_TRUE(second.startsWith(QStringLiteral("2. 计算 5 × 6。"))) << second.toStdString();
-  EXPECT_TRUE(second.contains(QStringLiteral("答：____")));
-  EXPECT_FALSE(second.contains(QStringLiteral("计算 3 + 4")));
+  for (int n = 1; n <= 3; ++n) {
+    const testsupport::DocumentContent doc = filed(n);
+    ASSERT_TRUE(doc.loaded) << n;
+    EXPECT_TRUE(doc.text.startsWith(QString::fromUtf8(expected[n - 1]).left(2) + QLatin1Char(' ')))
+        << doc.text.toStdString();
+    EXPECT_EQ(doc.text.count(QStringLiteral("答：____")), 1) << doc.text.toStdString();
+    // No second number from a list of its own.
+    EXPECT_EQ(doc.listLabels.join(QString()), QString()) << doc.listLabels.join(QLatin1Char('|')).toStdString();
+  }
+  EXPECT_TRUE(filed(2).text.startsWith(QStringLiteral("2. 计算 5 × 6。")));
 }
 
 TEST_F(WorksheetEntry, DecimalsAndBracketedPartsStayInsideTheirQuestion) {

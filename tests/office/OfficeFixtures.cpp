@@ -3,6 +3,8 @@
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XEmbeddedObjectSupplier.hpp>
@@ -172,6 +174,15 @@ DocumentContent readDocument(OfficeConnection& office, const QString& path) {
   try {
     Reference<css::text::XTextDocument> doc(model, UNO_QUERY_THROW);
     c.text = toQString(doc->getText()->getString());
+    Reference<css::container::XEnumerationAccess> body(doc->getText(), UNO_QUERY_THROW);
+    Reference<css::container::XEnumeration> blocks = body->createEnumeration();
+    while (blocks->hasMoreElements()) {
+      Reference<css::beans::XPropertySet> block(blocks->nextElement(), UNO_QUERY);
+      if (!block.is() || Reference<css::text::XTextTable>(block, UNO_QUERY).is()) continue;
+      rtl::OUString label;
+      block->getPropertyValue("ListLabelString") >>= label;
+      c.listLabels << toQString(label);
+    }
     Reference<css::text::XTextTablesSupplier> tables(model, UNO_QUERY_THROW);
     c.tables = Reference<css::container::XIndexAccess>(tables->getTextTables(), UNO_QUERY_THROW)->getCount();
     Reference<css::text::XTextGraphicObjectsSupplier> pics(model, UNO_QUERY_THROW);

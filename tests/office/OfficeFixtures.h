@@ -1,6 +1,7 @@
 #pragma once
 // Question documents written for the office tests through the office itself.
 #include <QString>
+#include <QStringList>
 
 #include "platform/office/OfficeConnection.h"
 #include "platform/office/OfficeDocument.h"
@@ -35,6 +36,7 @@ struct DocumentContent {
   int tables = 0;
   int pictures = 0;
   int formulas = 0;
+  QStringList listLabels;  // of each top-level paragraph, empty where none
   bool loaded = false;
 };
 DocumentContent readDocument(office::OfficeConnection& office, const QString& path);

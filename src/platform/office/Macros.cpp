@@ -404,8 +404,12 @@ bool saveQuestion(OfficeDocument& document, SaveScope scope) {
   if (v.cursor->isCollapsed()) return false;
   std::vector<QString> labels;
   if (v.cursor->getText() == v.body) {
-    Reference<css::text::XTextCursor> selected = v.body->createTextCursorByRange(Reference<css::text::XTextRange>(v.cursor, UNO_QUERY_THROW));
+    Reference<css::text::XTextCursor> selected =
+        v.body->createTextCursorByRange(Reference<css::text::XTextRange>(v.cursor, UNO_QUERY_THROW));
     labels = listLabelsIn(Reference<css::container::XEnumerationAccess>(selected, UNO_QUERY_THROW));
+    // A selection from inside a paragraph took none of its number.
+    Reference<css::text::XParagraphCursor> start(v.body->createTextCursorByRange(v.cursor->getStart()), UNO_QUERY);
+    if (!labels.empty() && start.is() && !start->isStartOfParagraph()) labels.front().clear();
   }
   Reference<css::datatransfer::XTransferableSupplier> from(v.controller, UNO_QUERY_THROW);
   Reference<css::datatransfer::XTransferable> taken = from->getTransferable();
