@@ -102,15 +102,21 @@ QString listLabelOf(const Reference<css::uno::XInterface>& paragraph) {
   }
 }
 
-Opening openingOfParagraph(const Reference<css::text::XTextRange>& paragraph) {
-  return openingOf(toQString(paragraph->getString()), listLabelOf(paragraph));
+// Whether list labels are read: the paper's headings are typed by us, so
+// "美化" needs none of them.
+enum class Labels { Read, Skip };
+
+Opening openingOfParagraph(const Reference<css::text::XTextRange>& paragraph, Labels labels) {
+  return openingOf(toQString(paragraph->getString()),
+                   labels == Labels::Read ? listLabelOf(paragraph) : QString());
 }
 
 // The paragraphs and tables of a text, in order, read one by one until
 // `enough` says so. The text starts at the start of the document or at an
 // anchor, so that each block gets its kind as it is read.
 template <typename Enough>
-std::vector<Block> readBlocks(const Reference<css::container::XEnumerationAccess>& access, Enough enough) {
+std::vector<Block> readBlocks(const Reference<css::container::XEnumerationAccess>& access, Enough enough,
+                              Labels labels = Labels::Read) {
   std::vector<Block> blocks;
   QuestionNumbering numbering;
   Reference<css::container::XEnumeration> en = access->createEnumeration();
@@ -122,7 +128,7 @@ std::vector<Block> readBlocks(const Reference<css::container::XEnumerationAccess
       b.table = Reference<css::uno::XInterface>(table, UNO_QUERY);
     } else {
       b.range.set(element, UNO_QUERY);
-      if (b.range.is()) b.opening = openingOfParagraph(b.range);
+      if (b.range.is()) b.opening = openingOfParagraph(b.range, labels);
     }
     b.kind = numbering.next(b.opening);
     blocks.push_back(b);
@@ -131,9 +137,9 @@ std::vector<Block> readBlocks(const Reference<css::container::XEnumerationAccess
   return blocks;
 }
 
-std::vector<Block> bodyBlocks(const Reference<css::text::XText>& body) {
+std::vector<Block> bodyBlocks(const Reference<css::text::XText>& body, Labels labels = Labels::Read) {
   return readBlocks(Reference<css::container::XEnumerationAccess>(body, UNO_QUERY_THROW),
-                    [](const std::vector<Block>&) { return false; });
+                    [](const std::vector<Block>&) { return false; }, labels);
 }
 
 struct DocView {
@@ -517,7 +523,7 @@ bool beautify(OfficeDocument& document) {
                                                     UNO_QUERY_THROW);
   const OUString headingStyle = headingStyleName();
   if (!paraStyles->hasByName(headingStyle)) return false;
-  const auto blocks = bodyBlocks(v.body);
+  const auto blocks = bodyBlocks(v.body, Labels::Skip);
   bool first = true;
   for (const Block& b : blocks) {
     if (!b.range.is()) {
