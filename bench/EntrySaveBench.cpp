@@ -1,6 +1,8 @@
 // Time from 保存 to the next question selected in Writer, with a warm
 // Writer and a subject of 10,000 records. Run by hand:
-//   QUORLIN_OFFICE_HEADLESS=1 QT_QPA_PLATFORM=offscreen build/bin/bench_entry_save [saves]
+//   QUORLIN_OFFICE_HEADLESS=1 QT_QPA_PLATFORM=offscreen build/bin/bench_entry_save [saves] [typed|listed]
+// "typed": question numbers typed as text; "listed": numbered by Writer's
+// list numbering, each question with two bracketed parts.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -33,17 +35,30 @@ namespace {
 constexpr int kRecords = 10000;
 
 // A worksheet of numbered questions, each with a text of its own.
-bool writeWorksheet(const QString& path, int questions) {
+bool writeWorksheet(const QString& path, int questions, bool listed) {
   QString body;
+  if (listed) body += QStringLiteral("<text:list text:style-name=\"题号\">\n");
   for (int i = 1; i <= questions; ++i) {
+    if (listed) {
+      body += QStringLiteral("<text:list-item><text:p>第%1题：已知 x + %1 = %2，求 x 的值。</text:p>"
+                             "<text:p>（1）写出方程；</text:p><text:p>（2）解方程。</text:p></text:list-item>\n")
+                  .arg(i)
+                  .arg(i * 3);
+      continue;
+    }
     body += QStringLiteral("<text:p>%1. 第%1题：已知 x + %1 = %2，求 x 的值。</text:p>\n").arg(i).arg(i * 3);
     body += QStringLiteral("<text:p>（本题满分 %1 分）</text:p>\n").arg(i % 7 + 3);
   }
+  if (listed) body += QStringLiteral("</text:list>\n");
   const QString doc = QStringLiteral(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
       "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\" "
-      "office:mimetype=\"application/vnd.oasis.opendocument.text\">\n<office:body><office:text>\n") +
+      "office:mimetype=\"application/vnd.oasis.opendocument.text\">\n<office:automatic-styles>"
+      "<text:list-style style:name=\"题号\"><text:list-level-style-number text:level=\"1\" "
+      "style:num-suffix=\".\" style:num-format=\"1\"/></text:list-style></office:automatic-styles>"
+      "<office:body><office:text>\n") +
       body + QStringLiteral("</office:text></office:body></office:document>\n");
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(doc.toUtf8()) > 0;
@@ -88,6 +103,7 @@ bool makeSubject(const QString& bankDir, const QString& subject) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int saves = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+  const bool listed = argc > 2 && QByteArray(argv[2]) == "listed";
   ui::boxscript::start();
 
   QTemporaryDir dir;
@@ -106,7 +122,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const QString worksheet = dir.path() + QStringLiteral("/worksheet.fodt");
-  if (!writeWorksheet(worksheet, saves + 2)) return 1;
+  if (!writeWorksheet(worksheet, saves + 2, listed)) return 1;
   std::printf("bank of %d records made in %lld ms\n", kRecords, static_cast<long long>(setup.elapsed()));
 
   bank::QuestionEntryWindow window(nullptr);
@@ -144,8 +160,8 @@ int main(int argc, char** argv) {
   std::sort(times.begin(), times.end());
   double sum = 0;
   for (double v : times) sum += v;
-  std::printf("保存 to next question selected, %d saves, 2 knowledge points each, %d records at the end:\n",
-              saves, filed);
+  std::printf("保存 to next question selected, %s worksheet, %d saves, 2 knowledge points each, %d records at the end:\n",
+              listed ? "list-numbered" : "typed", saves, filed);
   std::printf("  median %.1f ms, mean %.1f ms, max %.1f ms (target <= 300 ms)\n", times[times.size() / 2],
               sum / static_cast<double>(times.size()), times.back());
   std::printf("  boxes shown: %zu\n", ui::boxscript::shown().size() - 1);
