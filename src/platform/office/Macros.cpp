@@ -290,9 +290,7 @@ bool selectCurrentQuestion(const Reference<css::frame::XModel>& model) {
   int at = 0;
   if (backToAnchor(para, at) == Walk::Table) return selectCurrentQuestionInWhole(v);
   const auto blocks = blocksFrom(v, para->getStart(), [at](const std::vector<Block>& read) {
-    for (int i = static_cast<int>(read.size()) - 1; i > at; --i)
-      if (read[i].kind != BlockKind::Other) return true;
-    return false;
+    return static_cast<int>(read.size()) - 1 > at && read.back().kind != BlockKind::Other;
   });
   const auto span = questionAt(blockKinds(blocks), at);
   return span && selectSpan(v, blocks, *span);
@@ -377,8 +375,8 @@ void keepListLabels(const std::vector<QString>& seen, const Reference<css::text:
   std::vector<Reference<css::uno::XInterface>> blocks;
   Reference<css::container::XEnumeration> en = access->createEnumeration();
   while (en->hasMoreElements()) blocks.emplace_back(en->nextElement(), UNO_QUERY);
-  // The copy ends with a paragraph of its own when the selection ended at a
-  // paragraph's end.
+  // The copy may hold one paragraph more than the selection (its last
+  // paragraph mark), never fewer.
   if (blocks.size() < seen.size()) return;
   for (size_t i = 0; i < seen.size(); ++i) {
     Reference<css::text::XTextRange> paragraph(blocks[i], UNO_QUERY);
