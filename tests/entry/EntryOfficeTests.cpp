@@ -13,6 +13,7 @@
 #include <QTreeWidgetItem>
 
 #include "EntryBank.h"
+#include "EntryWindowTest.h"
 #include "SourceDocument.h"
 #include "platform/RunState.h"
 #include "bank/BankSettingsWindow.h"
@@ -67,7 +68,7 @@ bool hasEmbeddedObject(const QByteArray& doc) {
   return doc.contains(QByteArray(reinterpret_cast<const char*>(name.utf16()), static_cast<int>(name.size() * 2)));
 }
 
-class EntryWithWriter : public ::testing::Test {
+class EntryWithWriter : public testsupport::EntryWindowTest {
  protected:
   // One worksheet for the suite: making it costs a Writer start.
   static void SetUpTestSuite() {
@@ -83,49 +84,11 @@ class EntryWithWriter : public ::testing::Test {
   }
   static QString worksheet() { return sheet_; }
 
-  void SetUp() override {
-    boxscript::start();
-    DuplicateNotice::setDisplayMilliseconds(20);
-    DuplicateNotice::setShownObserver([this](const DuplicateNotice&) { ++notices_; });
-  }
-  void TearDown() override {
-    window_.reset();
-    DuplicateNotice::setShownObserver({});
-    DuplicateNotice::setDisplayMilliseconds(2000);
-    table::tables().closeAllTables();
-  }
-
-  void openWindow() {
-    window_ = std::make_unique<QuestionEntryWindow>(nullptr);
-    window_->show();
-  }
-  template <typename T>
-  T* child(const char* name) {
-    T* w = window_->findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  void click(const char* button) { child<QPushButton>(button)->click(); }
-  void pick(const char* comboName, const QString& text) {
-    QComboBox* combo = child<QComboBox>(comboName);
-    const int index = combo->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-  }
-  void openDocument(const QString& path) {
-    boxscript::answerText(path);
-    click("打开按钮");
-    ASSERT_EQ(office::wordStarted(window_->wordApp()), 1);
-  }
   QStringList listed() {
     QStringList out;
     auto* list = child<QListWidget>("知识点列表框");
     for (int i = 0; i < list->count(); ++i) out.append(list->item(i)->text());
     return out;
-  }
-  QString number(const SubjectFiles& files) {
-    return ini::readValue(files.subjectConfig, kNumberSection, kNumberKey);
   }
   // The preview of the question Writer has selected now: "保存" writes it.
   QString selectedPreview() {
@@ -134,9 +97,6 @@ class EntryWithWriter : public ::testing::Test {
   }
   static QString questionPreviewText();
 
-  testsupport::ProgramFolderFixture folder_;
-  std::unique_ptr<QuestionEntryWindow> window_;
-  int notices_ = 0;
   static inline std::unique_ptr<QTemporaryDir> sheetDir_;
   static inline QString sheet_;
 };

@@ -4,31 +4,24 @@
 // left by a killed Writer on the scratch document.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QSysInfo>
 
 #include "EntryBank.h"
+#include "EntryWindowTest.h"
 #include "../office/OfficeFixtures.h"
 #include "../office/OfficeTestSupport.h"
 #include "SourceDocument.h"
 #include "bank/BankLayout.h"
-#include "bank/DuplicateNotice.h"
-#include "bank/QuestionEntryWindow.h"
 #include "bank/QuestionRules.h"
 #include "platform/ProgramFolder.h"
 #include "platform/files/Files.h"
-#include "platform/ini/IniFile.h"
 #include "platform/office/DocumentLocks.h"
 #include "platform/office/OfficeConnection.h"
-#include "platform/office/WordApp.h"
 #include "platform/office/WordDocs.h"
-#include "platform/table/TableEngine.h"
 #include "platform/text/Gbk.h"
-#include "platform/ui/Boxes.h"
 
 namespace quorlin::bank {
 namespace {
@@ -36,43 +29,22 @@ namespace {
 namespace boxscript = ui::boxscript;
 using testsupport::questionRecords;
 
-class WorksheetEntry : public ::testing::Test {
+class WorksheetEntry : public testsupport::EntryWindowTest {
  protected:
   void SetUp() override {
-    boxscript::start();
-    DuplicateNotice::setDisplayMilliseconds(20);
+    EntryWindowTest::SetUp();
     bank_ = testsupport::makeEntryBank(folder_);
-    window_ = std::make_unique<QuestionEntryWindow>(nullptr);
-    window_->show();
-  }
-  void TearDown() override {
-    window_.reset();
-    DuplicateNotice::setDisplayMilliseconds(2000);
-    table::tables().closeAllTables();
+    openWindow();
   }
 
-  template <typename T>
-  T* child(const char* name) {
-    T* w = window_->findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  void click(const char* button) { child<QPushButton>(button)->click(); }
   void pickPoint() {
-    for (const auto& [combo, text] : {std::pair{"课程组合框", "代数"}, std::pair{"章组合框", "方程"},
-                                      std::pair{"节组合框", "一元一次方程"}, std::pair{"单知识点组合框", "解方程"}}) {
-      QComboBox* c = child<QComboBox>(combo);
-      const int index = c->findText(QString::fromUtf8(text));
-      ASSERT_GE(index, 0) << text;
-      c->setCurrentIndex(index);
-      emit c->activated(index);
-    }
+    pick("课程组合框", QStringLiteral("代数"));
+    pick("章组合框", QStringLiteral("方程"));
+    pick("节组合框", QStringLiteral("一元一次方程"));
+    pick("单知识点组合框", QStringLiteral("解方程"));
   }
-  QString worksheet(const QString& name) const { return folder_.makeFolder(QStringLiteral("来源")) + QLatin1Char('/') + name; }
-  void openDocument(const QString& path) {
-    boxscript::answerText(path);
-    click("打开按钮");
-    ASSERT_EQ(office::wordStarted(window_->wordApp()), 1);
+  QString worksheet(const QString& name) const {
+    return folder_.makeFolder(QStringLiteral("来源")) + QLatin1Char('/') + name;
   }
   office::OfficeConnection& office() { return *window_->wordApp().connection(); }
   // The previews of the filed questions, one per document, in filing order.
@@ -82,14 +54,12 @@ class WorksheetEntry : public ::testing::Test {
     return out;
   }
   testsupport::DocumentContent filed(int number) {
-    return testsupport::readDocument(office(), documentPath(bank_.files.questionFolder, QStringLiteral("%1.doc").arg(number)));
+    return testsupport::readDocument(
+        office(), documentPath(bank_.files.questionFolder, QStringLiteral("%1.doc").arg(number)));
   }
   QString scratchText() { return text::fromGbk(files::readBytes(programFile(kScratchTextName), 1 << 20)); }
-  QString number() { return ini::readValue(bank_.files.subjectConfig, kNumberSection, kNumberKey); }
 
-  testsupport::ProgramFolderFixture folder_;
   testsupport::EntryBank bank_;
-  std::unique_ptr<QuestionEntryWindow> window_;
 };
 
 TEST_F(WorksheetEntry, QuestionsNumberedByWriterAreFiledOneByOneWithTheirNumbers) {
@@ -153,7 +123,7 @@ TEST_F(WorksheetEntry, SaveWithNothingSelectedFilesNothingWhileTheEditingSaveTak
   boxscript::clearShown();
   click("保存按钮");
   EXPECT_TRUE(questionRecords(bank_.files).empty());
-  EXPECT_EQ(number(), QStringLiteral("0"));
+  EXPECT_EQ(number(bank_.files), QStringLiteral("0"));
   EXPECT_TRUE(boxscript::shown().empty());
   // A click into the text of question 2 selects nothing either.
   std::unique_ptr<office::WordDocument> active = office::wordActiveDocument(window_->wordDocs());
