@@ -1,4 +1,4 @@
-// Where a question starts and ends, on block kinds alone.
+// Where a question starts and ends: paragraph openings and block kinds, without an office.
 #include <gtest/gtest.h>
 
 #include "platform/office/QuestionBounds.h"
