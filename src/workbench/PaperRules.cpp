@@ -55,17 +55,12 @@ QStringList questionsJoiningPaper(const NumberedTree& tree, int paper, const QSt
 int markQuestionsTaken(const QString& questionTable, const QStringList& documents) {
   auto& t = tables();
   if (!t.openTable(questionTable)) return -1;
-  int changed = 0;
-  for (const QString& document : documents) {
-    const int n = t.replaceMatching(table::textEquals(bank::kDocument, document),
-                                    {{bank::kChecked, table::Value(true)},
-                                     {bank::kDrawCount, table::addToNumber(bank::kDrawCount, 1)}});
-    if (n < 0) {
-      changed = -1;
-      break;
-    }
-    changed += n;
-  }
+  // Every question's records in one pass over the table, however many questions.
+  const QSet<QString> taken(documents.begin(), documents.end());
+  const int number = t.fieldNumber(bank::kDocument);
+  const int changed = t.replaceMatching(
+      [&taken, number](const table::Record& r) { return taken.contains(r.field(number).toText()); },
+      {{bank::kChecked, table::Value(true)}, {bank::kDrawCount, table::addToNumber(bank::kDrawCount, 1)}});
   t.closeTable();
   return changed;
 }
@@ -81,7 +76,8 @@ int clearQuestionMark(const QString& questionTable, const QString& document) {
 int clearAllQuestionMarks(const QString& questionTable) {
   auto& t = tables();
   if (!t.openTable(questionTable)) return -1;
-  const int n = t.replaceMatching([](const table::Record& r) { return r.field(bank::kChecked).toBool(); },
+  const int number = t.fieldNumber(bank::kChecked);
+  const int n = t.replaceMatching([number](const table::Record& r) { return r.field(number).toBool(); },
                                   {{bank::kChecked, table::Value(false)}});
   t.closeTable();
   return n;
