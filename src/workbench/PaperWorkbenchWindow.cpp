@@ -429,7 +429,8 @@ void PaperWorkbenchWindow::layoutWorkbench() {
   placeCountRow();
   positionLabel_->resize(positionLabel_->width(), heightFor(positionLabel_, positionLabel_->height()));
   pagingGroup_->move(W - pagingGroup_->width() - 4, 1);
-  positionLabel_->move(W - pagingGroup_->width() - 2 - positionLabel_->width(), 1);
+  // 2 left of the paging group: the label's right edge does not reach under it.
+  positionLabel_->move(pagingGroup_->x() - 2 - positionLabel_->width(), 1);
   // The list starts under the row above it, at 24 unless that row is taller.
   int rowBottom = 0;
   for (const QWidget* w : {static_cast<QWidget*>(countLabel_), static_cast<QWidget*>(typeFilterCombo_),
@@ -463,8 +464,9 @@ void PaperWorkbenchWindow::layoutFilterGroup() {
   const int courseW = groupW * 2 / 3;
   QWidget* const left[] = {courseCombo_, chapterCombo_, sectionCombo_, knowledgePointCombo_, sourceEdit_};
   QWidget* const right[] = {typeCombo_, levelCombo_, difficultyCombo_, saveInfoButton_, editQuestionButton_};
+  // The left column ends where the right one starts at courseW + 1.
   for (int row = 0; row < 5; ++row) {
-    left[row]->setGeometry(2, rowTop(row), courseW, rowH);
+    left[row]->setGeometry(2, rowTop(row), courseW - 1, rowH);
     right[row]->setGeometry(courseW + 1, rowTop(row), courseW / 2, rowH);
   }
   const int pictureTop = rowTop(5) + 3;

@@ -235,8 +235,9 @@ TEST_F(WorkbenchWindow, LayoutFollowsTheWindowSizeWithinTheClientArea) {
   EXPECT_GT(group->y(), tabs->geometry().bottom());
   // Inside the filter group.
   EXPECT_EQ(child<QWidget>("图片框1")->width(), 254);
-  EXPECT_EQ(combo("课程组合框")->width(), 170);
-  EXPECT_EQ(child<QLineEdit>("来源编辑框")->width(), 170);
+  // ⌊256 ÷ 3 × 2⌋ = 170 less the one pixel the right column starts on.
+  EXPECT_EQ(combo("课程组合框")->width(), 169);
+  EXPECT_EQ(child<QLineEdit>("来源编辑框")->width(), 169);
   EXPECT_EQ(combo("难度组合框")->geometry().left(), 171);
   EXPECT_EQ(combo("难度组合框")->width(), 85);
   EXPECT_EQ(child<QPushButton>("修改信息按钮")->geometry().left(), 171);
@@ -247,7 +248,7 @@ TEST_F(WorkbenchWindow, LayoutFollowsTheWindowSizeWithinTheClientArea) {
   QWidget* paging = child<QGroupBox>("分组框1");
   EXPECT_EQ(paging->x(), 1024 - paging->width() - 4);
   QLabel* position = child<QLabel>("标签1");
-  EXPECT_EQ(position->x(), 1024 - paging->width() - 2 - position->width());
+  EXPECT_EQ(position->x(), 1024 - paging->width() - 4 - 2 - position->width());
   QLabel* count = child<QLabel>("题目数标签");
   EXPECT_EQ(count->pos(), QPoint(258, 1));
   EXPECT_EQ(combo("题型组合框2")->x(), count->x() + count->width() + 2);
