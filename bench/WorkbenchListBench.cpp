@@ -16,6 +16,8 @@
 
 #include <sqlite3.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -67,16 +69,32 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// CPU time of this thread: on a busy machine the wall clock measures the
+// neighbours too; both are printed.
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+std::vector<double> cpuRuns;  // the CPU times of the runs timed since the last report
+
 double timeMs(const std::function<void()>& run) {
   QElapsedTimer timer;
+  const double cpu = threadCpuMs();
   timer.start();
   run();
+  cpuRuns.push_back(threadCpuMs() - cpu);
   return timer.nsecsElapsed() / 1e6;
 }
 
-void report(const char* what, double ms, double targetMs) {
-  std::printf("%-44s median %8.1f ms   target <= %5.0f ms   %s\n", what, ms, targetMs,
+// Prints the median of the runs (wall and CPU) beside the target; the CPU median.
+double report(const char* what, double ms, double targetMs) {
+  const double cpu = cpuRuns.empty() ? 0 : median(cpuRuns);
+  cpuRuns.clear();
+  std::printf("%-40s median %8.1f ms (cpu %8.1f ms)   target <= %4.0f ms   %s\n", what, ms, cpu, targetMs,
               ms <= targetMs ? "met" : "NOT met");
+  return cpu;
 }
 
 // Every column of every record read through SQLite, nothing kept: the floor
@@ -129,11 +147,13 @@ void benchList() {
     if (window.questionModel().rowCount() != kQuestions)
       std::fprintf(stderr, "shown %d\n", window.questionModel().rowCount());
   }
-  const double bare = bareScanMs(questionTable());
   const double list = median(listing);
-  report("list all 100,000 (query + model)", list, 50);
-  std::printf("%-44s median %8.1f ms   ratio %.2f (target <= 3)\n", "bare SQLite scan of the same file", bare,
-              list / bare);
+  const double listCpu = report("list all 100,000 (query + model)", list, 50);
+  const double bare = bareScanMs(questionTable());
+  const double bareCpu = median(cpuRuns);
+  cpuRuns.clear();
+  std::printf("%-40s median %8.1f ms (cpu %8.1f ms)   ratio %.2f, cpu %.2f (target <= 3)\n",
+              "bare SQLite scan of the same file", bare, bareCpu, list / bare, listCpu / bareCpu);
 }
 
 void benchOpen() {
