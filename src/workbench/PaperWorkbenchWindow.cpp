@@ -346,9 +346,12 @@ void PaperWorkbenchWindow::fitToAvailableArea() {
 
 void PaperWorkbenchWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  // The frame is known once the window manager has framed the window.
-  if (fillScreen_)
-    QTimer::singleShot(0, this, [this] {
+  // The frame is known once the window manager has framed the window, which
+  // happens soon after showing: the fit is checked then (a teacher's later
+  // moves are left alone).
+  if (!fillScreen_) return;
+  for (int delay : {0, 500})
+    QTimer::singleShot(delay, this, [this] {
       if (QScreen* screen = this->screen(); screen && !screen->availableGeometry().contains(frameGeometry()))
         fitToAvailableArea();
     });
