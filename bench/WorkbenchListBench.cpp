@@ -1,7 +1,8 @@
 // The workbench on a generated subject of 100,000 questions, one mode per
 // measured operation, each printed beside its target:
 //   list     the catalogue query that lists every question (query and model
-//            fill), with the ratio to a bare SQLite scan of the same file
+//            fill), with the ratio to a bare SQLite scan of the same file;
+//            and the same on records already in memory
 //   open     the manual window's opening on that bank
 //   addall   全部加入 of 25,000 listed rows
 //   uncheck  全部取消 with the whole bank listed
@@ -149,6 +150,23 @@ void benchList() {
   }
   const double list = median(listing);
   const double listCpu = report("list all 100,000 (query + model)", list, 50);
+
+  // The same with the records kept in memory between queries (here by a
+  // second name the table stays open under): what is left is the query and
+  // the model, the workbench's own share.
+  std::vector<double> kept;
+  table::tables().openTable(questionTable(), QStringLiteral("bench-keep"));
+  table::tables().goFirstRecord();
+  table::tables().readField(1);
+  for (int i = 0; i < kRuns; ++i) {
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("题库目录树形框"));
+    tree->setCurrentItem(window.catalogueTreeBinding().itemAt(0));
+    QApplication::processEvents();
+    kept.push_back(timeMs([&] { tree->setCurrentItem(window.catalogueTreeBinding().itemAt(2)); }));
+  }
+  table::tables().closeTable(QStringLiteral("bench-keep"));
+  report("  of it, query + model on records kept", median(kept), 50);
+
   const double bare = bareScanMs(questionTable());
   const double bareCpu = median(cpuRuns);
   cpuRuns.clear();

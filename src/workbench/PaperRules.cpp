@@ -1,6 +1,9 @@
 #include "workbench/PaperRules.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <optional>
 
 #include "bank/BankLayout.h"
 #include "platform/table/Conditions.h"
@@ -89,11 +92,23 @@ std::vector<QuestionRow> paperItemRows(const QString& questionTable, const Numbe
   const QStringList documents = isPaper(tree, item) ? paperQuestions(tree, item) : QStringList{tree.text(item)};
   auto& t = tables();
   if (!t.openTable(questionTable)) return rows;
-  for (const QString& document : documents) {
-    t.goFirstRecord();
-    if (t.findNextMatching(table::textEquals(bank::kDocument, document))) rows.push_back(readQuestionRow(t, false));
-  }
+  // One pass finds the first record of every question, however many the paper holds.
+  QHash<QString, std::optional<QuestionRow>> first;
+  for (const QString& document : documents) first.insert(document, std::nullopt);
+  const int number = t.fieldNumber(bank::kDocument);
+  std::size_t missing = static_cast<std::size_t>(first.size());
+  t.countMatching([&](const table::Record& r) {
+    if (missing == 0) return false;
+    const auto at = first.find(r.field(number).toText());
+    if (at != first.end() && !*at) {
+      *at = questionRowOf(r, false);
+      --missing;
+    }
+    return false;
+  });
   t.closeTable();
+  for (const QString& document : documents)
+    if (const std::optional<QuestionRow>& row = first[document]) rows.push_back(*row);
   return rows;
 }
 
