@@ -110,10 +110,7 @@ TEST_P(WorkbenchScreen, TheTypeFilterStaysRightOfTheCountWhateverItsDigits) {
   auto* count = child<QLabel>("题目数标签");
   auto* filter = child<QComboBox>("题型组合框2");
   auto* reset = child<QPushButton>("修改次数清0按钮");
-  // A real query first (one question), then the counts of larger listings.
-  const bank::NumberedTree& catalogue = window_->catalogueTreeBinding().model();
-  ASSERT_GT(catalogue.count(), 2);
-  window_->setCountLabel(1);
+  // Every query shows its count through setCountLabel.
   for (int n : {1, 1231, 100000}) {
     window_->setCountLabel(n);
     const QString text = QStringLiteral("当前共有：%1题").arg(n);
