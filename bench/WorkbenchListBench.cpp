@@ -1,23 +1,36 @@
-// Timing of the workbench's question list on a generated subject of 100,000
-// questions: the catalogue query that lists all of them (query and model
-// fill) and the first paint of the list.
-// Run by hand: build/bench/bench_workbench_list
+// The workbench on a generated subject of 100,000 questions, one mode per
+// measured operation, each printed beside its target:
+//   list     the catalogue query that lists every question (query and model
+//            fill), with the ratio to a bare SQLite scan of the same file;
+//            and the same on records already in memory
+//   open     the manual window's opening on that bank
+//   addall   全部加入 of 25,000 listed rows
+//   uncheck  全部取消 with the whole bank listed
+//   reset    提取次数清0 with the whole bank listed
+// Run by hand: build/bench/bench_workbench_list [mode …] (every mode when none).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
-#include "platform/RunState.h"
 #include "bank/BankLayout.h"
 #include "bank/CreateBank.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RunState.h"
 #include "platform/table/Conditions.h"
 #include "platform/table/TableEngine.h"
+#include "workbench/PaperRules.h"
 #include "workbench/PaperWorkbenchWindow.h"
 #include "workbench/QuestionListModel.h"
 #include "workbench/QuestionRows.h"
@@ -27,6 +40,11 @@ using namespace quorlin;
 namespace {
 
 constexpr int kQuestions = 100000;
+constexpr int kAddAllRows = 25000;
+constexpr int kRuns = 5;
+
+// Chapters take every fourth question: one chapter lists kAddAllRows rows.
+QString chapterOf(int n) { return QStringLiteral("第%1章").arg(n % 4 + 1); }
 
 bool makeSubject(const QString& folder) {
   bank::BankPrompts quiet{[](const QString&) {}, [](const QString&) { return true; }};
@@ -39,7 +57,7 @@ bool makeSubject(const QString& folder) {
   t.closeTable();
   if (!t.openTable(bank::currentSubjectFiles().questionTable)) return false;
   for (int n = 1; n <= kQuestions; ++n)
-    t.appendRecord({QStringLiteral("代数"), QStringLiteral("第一章"), QStringLiteral("第一节"),
+    t.appendRecord({QStringLiteral("代数"), chapterOf(n), QStringLiteral("第一节"),
                     QStringLiteral("知识点%1").arg(n % 50), bank::documentName(n), QStringLiteral("选择题"),
                     QStringLiteral("高一"), n % 5, QStringLiteral("admin"), QStringLiteral("课本第%1页").arg(n % 300),
                     n % 7, QStringLiteral("已知函数f(x)=x²+%1x，求f(x)的最小值及取得最小值时x的取值").arg(n), n % 11 == 0});
@@ -50,6 +68,160 @@ bool makeSubject(const QString& folder) {
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// CPU time of this thread: on a busy machine the wall clock measures the
+// neighbours too; both are printed.
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+std::vector<double> cpuRuns;  // the CPU times of the runs timed since the last report
+
+double timeMs(const std::function<void()>& run) {
+  QElapsedTimer timer;
+  const double cpu = threadCpuMs();
+  timer.start();
+  run();
+  cpuRuns.push_back(threadCpuMs() - cpu);
+  return timer.nsecsElapsed() / 1e6;
+}
+
+// Prints the median of the runs (wall and CPU) beside the target; the CPU median.
+double report(const char* what, double ms, double targetMs) {
+  const double cpu = cpuRuns.empty() ? 0 : median(cpuRuns);
+  cpuRuns.clear();
+  std::printf("%-40s median %8.1f ms (cpu %8.1f ms)   target <= %4.0f ms   %s\n", what, ms, cpu, targetMs,
+              ms <= targetMs ? "met" : "NOT met");
+  return cpu;
+}
+
+// Every column of every record read through SQLite, nothing kept: the floor
+// any listing of the file stands on.
+double bareScanMs(const QString& tablePath) {
+  QString path = tablePath;
+  if (!path.endsWith(QStringLiteral(".edb"))) path += QStringLiteral(".edb");
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return -1;
+  QByteArray sql = "SELECT id, deleted";
+  for (int i = 1; i <= 13; ++i) sql += ", f" + QByteArray::number(i);
+  sql += " FROM edb_records ORDER BY id";
+  std::vector<double> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    runs.push_back(timeMs([&] {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+      std::size_t bytes = 0;
+      while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < 15; ++c) {
+          sqlite3_column_text16(st, c);
+          bytes += static_cast<std::size_t>(sqlite3_column_bytes16(st, c));
+        }
+      sqlite3_finalize(st);
+      if (bytes == 0) std::fprintf(stderr, "empty scan\n");
+    }));
+  }
+  sqlite3_close(db);
+  return median(runs);
+}
+
+QString questionTable() { return bank::currentSubjectFiles().questionTable; }
+
+void listEverything(workbench::PaperWorkbenchWindow& window) {
+  auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("题库目录树形框"));
+  tree->setCurrentItem(window.catalogueTreeBinding().itemAt(0));
+  tree->setCurrentItem(window.catalogueTreeBinding().itemAt(2));  // the course: every question
+}
+
+void benchList() {
+  workbench::PaperWorkbenchWindow window(workbench::WorkbenchKind::Manual, nullptr);
+  window.show();
+  QApplication::processEvents();
+  std::vector<double> listing;
+  for (int i = 0; i < kRuns; ++i) {
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("题库目录树形框"));
+    tree->setCurrentItem(window.catalogueTreeBinding().itemAt(0));
+    QApplication::processEvents();
+    listing.push_back(timeMs([&] { tree->setCurrentItem(window.catalogueTreeBinding().itemAt(2)); }));
+    if (window.questionModel().rowCount() != kQuestions)
+      std::fprintf(stderr, "shown %d\n", window.questionModel().rowCount());
+  }
+  const double list = median(listing);
+  const double listCpu = report("list all 100,000 (query + model)", list, 50);
+
+  // The same with the records kept in memory between queries (here by a
+  // second name the table stays open under): what is left is the query and
+  // the model, the workbench's own share.
+  std::vector<double> kept;
+  table::tables().openTable(questionTable(), QStringLiteral("bench-keep"));
+  table::tables().goFirstRecord();
+  table::tables().readField(1);
+  for (int i = 0; i < kRuns; ++i) {
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("题库目录树形框"));
+    tree->setCurrentItem(window.catalogueTreeBinding().itemAt(0));
+    QApplication::processEvents();
+    kept.push_back(timeMs([&] { tree->setCurrentItem(window.catalogueTreeBinding().itemAt(2)); }));
+  }
+  table::tables().closeTable(QStringLiteral("bench-keep"));
+  report("  of it, query + model on records kept", median(kept), 50);
+
+  const double bare = bareScanMs(questionTable());
+  const double bareCpu = median(cpuRuns);
+  cpuRuns.clear();
+  std::printf("%-40s median %8.1f ms (cpu %8.1f ms)   ratio %.2f, cpu %.2f (target <= 3)\n",
+              "bare SQLite scan of the same file", bare, bareCpu, list / bare, listCpu / bareCpu);
+}
+
+void benchOpen() {
+  std::vector<double> opening;
+  for (int i = 0; i < kRuns; ++i) {
+    opening.push_back(timeMs([&] {
+      workbench::PaperWorkbenchWindow window(workbench::WorkbenchKind::Manual, nullptr);
+      window.show();
+      QApplication::processEvents();
+    }));
+  }
+  report("window opening on 100,000 questions", median(opening), 300);
+}
+
+void benchAddAll() {
+  workbench::PaperWorkbenchWindow window(workbench::WorkbenchKind::Manual, nullptr);
+  window.show();
+  QApplication::processEvents();
+  std::vector<double> adding;
+  for (int i = 0; i < kRuns; ++i) {
+    window.questionModel().setRows(
+        workbench::listMatching(questionTable(), table::textEquals(bank::kChapter, chapterOf(i))));
+    window.currentPaperNode =
+        window.addPaperTreeItem(0, QStringLiteral("试卷%1").arg(i), workbench::kPaperImage);
+    adding.push_back(timeMs([&] {
+      window.addAllQuestionsToPaper();
+      QApplication::processEvents();
+    }));
+    const int joined = static_cast<int>(
+        workbench::paperQuestions(window.paperTreeBinding().model(), window.currentPaperNode).size());
+    if (joined != kAddAllRows) std::fprintf(stderr, "joined %d\n", joined);
+  }
+  report("全部加入 of 25,000 rows", median(adding), 300);
+}
+
+void benchBulk(const char* what, void (workbench::PaperWorkbenchWindow::*handler)()) {
+  workbench::PaperWorkbenchWindow window(workbench::WorkbenchKind::Manual, nullptr);
+  window.show();
+  QApplication::processEvents();
+  listEverything(window);
+  std::vector<double> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    runs.push_back(timeMs([&] {
+      (window.*handler)();
+      QApplication::processEvents();
+    }));
+    if (window.questionModel().rowCount() != kQuestions)
+      std::fprintf(stderr, "shown %d\n", window.questionModel().rowCount());
+  }
+  report(what, median(runs), 200);
 }
 
 }  // namespace
@@ -69,47 +241,21 @@ int main(int argc, char** argv) {
   }
   std::printf("generated %d questions in %lld ms\n", kQuestions, static_cast<long long>(timer.elapsed()));
 
-  // Reading the table into memory, which every query pays first.
-  std::vector<double> load;
-  for (int i = 0; i < 5; ++i) {
-    timer.restart();
-    table::tables().openTable(bank::currentSubjectFiles().questionTable);
-    table::tables().goFirstRecord();
-    table::tables().readField(1);
-    load.push_back(timer.nsecsElapsed() / 1e6);
-    table::tables().closeTable();
+  QStringList modes = app.arguments().mid(1);
+  if (modes.isEmpty()) modes = {"list", "open", "addall", "uncheck", "reset"};
+  for (const QString& mode : modes) {
+    if (mode == QLatin1String("list"))
+      benchList();
+    else if (mode == QLatin1String("open"))
+      benchOpen();
+    else if (mode == QLatin1String("addall"))
+      benchAddAll();
+    else if (mode == QLatin1String("uncheck"))
+      benchBulk("全部取消 with 100,000 listed", &workbench::PaperWorkbenchWindow::uncheckAllQuestions);
+    else if (mode == QLatin1String("reset"))
+      benchBulk("提取次数清0 with 100,000 listed", &workbench::PaperWorkbenchWindow::resetDrawCounts);
+    else
+      std::fprintf(stderr, "unknown mode %s\n", qPrintable(mode));
   }
-
-  // The query alone, on a table opened afresh each time as the window does.
-  std::vector<double> query;
-  for (int i = 0; i < 5; ++i) {
-    timer.restart();
-    auto rows = workbench::listMatching(bank::currentSubjectFiles().questionTable,
-                                        table::textEquals(bank::kCourse, QStringLiteral("代数")));
-    query.push_back(timer.nsecsElapsed() / 1e6);
-    if (rows.size() != kQuestions) std::fprintf(stderr, "listed %zu\n", rows.size());
-  }
-
-  workbench::PaperWorkbenchWindow window(workbench::WorkbenchKind::Manual, nullptr);
-  window.resize(1280, 800);
-  window.show();
-  QApplication::processEvents();
-  auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("题库目录树形框"));
-  std::vector<double> listing, paint;
-  for (int i = 0; i < 5; ++i) {
-    tree->setCurrentItem(window.catalogueTreeBinding().itemAt(0));
-    QApplication::processEvents();
-    timer.restart();
-    tree->setCurrentItem(window.catalogueTreeBinding().itemAt(2));  // the course: every question
-    listing.push_back(timer.nsecsElapsed() / 1e6);
-    timer.restart();
-    window.questionList()->viewport()->repaint();
-    paint.push_back(timer.nsecsElapsed() / 1e6);
-    if (window.questionModel().rowCount() != kQuestions) std::fprintf(stderr, "shown %d\n", window.questionModel().rowCount());
-  }
-  std::printf("opening and reading the table: median %.1f ms\n", median(load));
-  std::printf("query of %d records: median %.1f ms\n", kQuestions, median(query));
-  std::printf("listing (query + model fill): median %.1f ms\n", median(listing));
-  std::printf("first paint of the list: median %.1f ms\n", median(paint));
   return 0;
 }

@@ -1,6 +1,9 @@
 #include "workbench/PaperRules.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <optional>
 
 #include "bank/BankLayout.h"
 #include "platform/table/Conditions.h"
@@ -55,17 +58,12 @@ QStringList questionsJoiningPaper(const NumberedTree& tree, int paper, const QSt
 int markQuestionsTaken(const QString& questionTable, const QStringList& documents) {
   auto& t = tables();
   if (!t.openTable(questionTable)) return -1;
-  int changed = 0;
-  for (const QString& document : documents) {
-    const int n = t.replaceMatching(table::textEquals(bank::kDocument, document),
-                                    {{bank::kChecked, table::Value(true)},
-                                     {bank::kDrawCount, table::addToNumber(bank::kDrawCount, 1)}});
-    if (n < 0) {
-      changed = -1;
-      break;
-    }
-    changed += n;
-  }
+  // Every question's records in one pass over the table, however many questions.
+  const QSet<QString> taken(documents.begin(), documents.end());
+  const int number = t.fieldNumber(bank::kDocument);
+  const int changed = t.replaceMatching(
+      [&taken, number](const table::Record& r) { return taken.contains(r.field(number).toText()); },
+      {{bank::kChecked, table::Value(true)}, {bank::kDrawCount, table::addToNumber(bank::kDrawCount, 1)}});
   t.closeTable();
   return changed;
 }
@@ -81,7 +79,8 @@ int clearQuestionMark(const QString& questionTable, const QString& document) {
 int clearAllQuestionMarks(const QString& questionTable) {
   auto& t = tables();
   if (!t.openTable(questionTable)) return -1;
-  const int n = t.replaceMatching([](const table::Record& r) { return r.field(bank::kChecked).toBool(); },
+  const int number = t.fieldNumber(bank::kChecked);
+  const int n = t.replaceMatching([number](const table::Record& r) { return r.field(number).toBool(); },
                                   {{bank::kChecked, table::Value(false)}});
   t.closeTable();
   return n;
@@ -93,11 +92,23 @@ std::vector<QuestionRow> paperItemRows(const QString& questionTable, const Numbe
   const QStringList documents = isPaper(tree, item) ? paperQuestions(tree, item) : QStringList{tree.text(item)};
   auto& t = tables();
   if (!t.openTable(questionTable)) return rows;
-  for (const QString& document : documents) {
-    t.goFirstRecord();
-    if (t.findNextMatching(table::textEquals(bank::kDocument, document))) rows.push_back(readQuestionRow(t, false));
-  }
+  // One pass finds the first record of every question, however many the paper holds.
+  QHash<QString, std::optional<QuestionRow>> first;
+  for (const QString& document : documents) first.insert(document, std::nullopt);
+  const int number = t.fieldNumber(bank::kDocument);
+  std::size_t missing = static_cast<std::size_t>(first.size());
+  t.countMatching([&](const table::Record& r) {
+    if (missing == 0) return false;
+    const auto at = first.find(r.field(number).toText());
+    if (at != first.end() && !*at) {
+      *at = questionRowOf(r, false);
+      --missing;
+    }
+    return false;
+  });
   t.closeTable();
+  for (const QString& document : documents)
+    if (const std::optional<QuestionRow>& row = first[document]) rows.push_back(*row);
   return rows;
 }
 

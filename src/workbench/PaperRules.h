@@ -40,7 +40,7 @@ QStringList paperQuestions(const bank::NumberedTree& tree, int paper);
 QStringList questionsJoiningPaper(const bank::NumberedTree& tree, int paper, const QStringList& rowDocuments);
 
 // Adding to a paper and checking a row: 选中 set and 次数 raised by one on
-// every record of each question. The number of records changed, -1 when the
+// every record of each question (a question named twice still counts once). The number of records changed, -1 when the
 // table cannot be opened or written.
 int markQuestionsTaken(const QString& questionTable, const QStringList& documents);
 // Clearing a row: 选中 cleared on every record of the question; 次数 stays.

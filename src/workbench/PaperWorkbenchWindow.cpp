@@ -15,7 +15,9 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "platform/RunState.h"
 #include "bank/BankLayout.h"
@@ -26,6 +28,7 @@
 #include "platform/office/WordApp.h"
 #include "platform/office/WordDocs.h"
 #include "platform/table/TableEngine.h"
+#include "platform/ui/KeepOnEscape.h"
 #include "workbench/PaperFolder.h"
 #include "workbench/QuestionListModel.h"
 #include "workbench/WorkbenchSettings.h"
@@ -74,8 +77,9 @@ void fillAndPick(QComboBox* combo, const QStringList& items, int current) {
 
 }  // namespace
 
-QIcon paperTreeIcon(int imageIndex) {
-  if (imageIndex != kPaperImage && imageIndex != kQuestionImage) return {};
+namespace {
+
+QIcon drawPaperTreeIcon(int imageIndex) {
   QPixmap pixmap(16, 16);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -96,11 +100,24 @@ QIcon paperTreeIcon(int imageIndex) {
   return QIcon(pixmap);
 }
 
+}  // namespace
+
+QIcon paperTreeIcon(int imageIndex) {
+  // Drawn once: 全部加入 puts thousands of question items into the tree.
+  static const QIcon paper = drawPaperTreeIcon(kPaperImage);
+  static const QIcon question = drawPaperTreeIcon(kQuestionImage);
+  if (imageIndex == kPaperImage) return paper;
+  if (imageIndex == kQuestionImage) return question;
+  return {};
+}
+
 PaperWorkbenchWindow::PaperWorkbenchWindow(WorkbenchKind kind, QWidget* mainWindow, Handler created,
                                            QWidget* parent)
     : QDialog(parent), listRefreshRoutine(storedListRoutine(kind)), kind_(kind), mainWindow_(mainWindow) {
   buildControls();
   connectHandlers();
+  // The window holds the papers being composed: Esc must not drop them.
+  ui::keepOpenOnEscape(*this);
   if (created)
     created(*this);
   else
@@ -272,6 +289,10 @@ void PaperWorkbenchWindow::connectHandlers() {
   connect(keywordSearchButton_, &QPushButton::clicked, this, &W::searchByKeyword);
   connect(typeFilterCombo_, &QComboBox::activated, this, &W::filterByType);
   sourceEdit_->installEventFilter(this);
+  // The count grows with every query: the controls right of it follow its width.
+  countLabel_->installEventFilter(this);
+  // Only a pick from the list runs the cascade, not a name typed and entered.
+  for (QComboBox* c : {courseCombo_, chapterCombo_, sectionCombo_}) c->installEventFilter(this);
 
   connect(courseCombo_, &QComboBox::activated, this, &W::fillChapters);
   connect(chapterCombo_, &QComboBox::activated, this, &W::fillSections);
@@ -309,8 +330,31 @@ void PaperWorkbenchWindow::openWorkbenchWindow() {
 }
 
 void PaperWorkbenchWindow::moveFullScreen() {
-  move(0, 0);
-  if (QScreen* screen = this->screen()) resize(screen->geometry().size());
+  fillScreen_ = true;
+  fitToAvailableArea();
+}
+
+void PaperWorkbenchWindow::fitToAvailableArea() {
+  QScreen* screen = this->screen();
+  if (!screen) return;
+  // The screen less its panels, frame and title bar included: nothing of the
+  // window lies under a panel or past the screen's edge.
+  const QRect area = screen->availableGeometry();
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  setGeometry(area.marginsRemoved(frame));
+}
+
+void PaperWorkbenchWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The frame is known once the window manager has framed the window, which
+  // happens soon after showing: the fit is checked then (a teacher's later
+  // moves are left alone).
+  if (!fillScreen_) return;
+  for (int delay : {0, 500})
+    QTimer::singleShot(delay, this, [this] {
+      if (QScreen* screen = this->screen(); screen && !screen->availableGeometry().contains(frameGeometry()))
+        fitToAvailableArea();
+    });
 }
 
 void PaperWorkbenchWindow::runOpeningSteps() {
@@ -364,35 +408,75 @@ void PaperWorkbenchWindow::resizeEvent(QResizeEvent* event) {
   layoutWorkbench();
 }
 
+namespace {
+
+// A control's height: the given one, or more where its font needs more.
+int heightFor(const QWidget* w, int given) { return std::max(given, w->minimumSizeHint().height()); }
+
+}  // namespace
+
 void PaperWorkbenchWindow::layoutWorkbench() {
   const int W = width();
   const int H = height();
   const int menuHeight = menuBar_->sizeHint().height();
   menuBar_->setGeometry(0, 0, W, menuHeight);
-  client_->setGeometry(0, menuHeight, W, H - menuHeight);
+  const int clientH = H - menuHeight;
+  client_->setGeometry(0, menuHeight, W, clientH);
 
-  browseTabs_->setGeometry(1, 1, W / 4, H / 2);
+  // The tabs and the filter group share the height under the menu: each
+  // keeps half of the window where that fits, and never covers the other.
+  const int tabsH = std::max(0, std::min(H / 2, (clientH - 4) / 2));
+  browseTabs_->setGeometry(1, 1, W / 4, tabsH);
   const int tabsW = browseTabs_->width();
-  const int tabsH = browseTabs_->height();
-  questionList_->setGeometry(tabsW + 1, 24, W / 4 * 3, H / 3);
   countLabel_->move(tabsW + 2, 1);
-  previewFrame_->setGeometry(tabsW + 1, questionList_->height() + 24, questionList_->width(), H * 2 / 3 + 24);
+  placeCountRow();
+  positionLabel_->resize(positionLabel_->width(), heightFor(positionLabel_, positionLabel_->height()));
   pagingGroup_->move(W - pagingGroup_->width() - 4, 1);
-  positionLabel_->move(W - pagingGroup_->width() - 2 - positionLabel_->width(), 1);
+  // 2 left of the paging group: the label's right edge does not reach under it.
+  positionLabel_->move(pagingGroup_->x() - 2 - positionLabel_->width(), 1);
+  // The list starts under the row above it, at 24 unless that row is taller.
+  int rowBottom = 0;
+  for (const QWidget* w : {static_cast<QWidget*>(countLabel_), static_cast<QWidget*>(typeFilterCombo_),
+                           static_cast<QWidget*>(resetCountsButton_), static_cast<QWidget*>(positionLabel_),
+                           static_cast<QWidget*>(pagingGroup_)})
+    rowBottom = std::max(rowBottom, w->geometry().bottom() + 1);
+  const int listTop = std::max(24, rowBottom + 1);
+  const int listW = std::min(W / 4 * 3, W - (tabsW + 1));
+  questionList_->setGeometry(tabsW + 1, listTop, listW, H / 3);
+  const int previewTop = questionList_->geometry().bottom() + 1;
+  previewFrame_->setGeometry(tabsW + 1, previewTop, listW,
+                             std::max(0, std::min(H / 3 * 2 + 24, clientH - previewTop - 1)));
   knowledgePointList_->setColumnWidth(0, std::max(0, tabsW - 2 - 2));
-  typeFilterCombo_->move(countLabel_->x() + countLabel_->width() + 2, countLabel_->y());
-  filterGroup_->setGeometry(1, H - tabsH - 2, tabsW, tabsH - 1);
+  filterGroup_->setGeometry(1, clientH - tabsH - 2, tabsW, std::max(0, tabsH - 1));
+  layoutFilterGroup();
+}
+
+void PaperWorkbenchWindow::placeCountRow() {
+  typeFilterCombo_->setGeometry(countLabel_->x() + countLabel_->width() + 2, countLabel_->y(),
+                                typeFilterCombo_->width(), heightFor(typeFilterCombo_, 20));
+  resetCountsButton_->setGeometry(typeFilterCombo_->x() + typeFilterCombo_->width() + 2, resetCountsButton_->y(),
+                                  resetCountsButton_->width(), heightFor(resetCountsButton_, 22));
+}
+
+void PaperWorkbenchWindow::layoutFilterGroup() {
+  // Five rows, 20 high and 2 apart from top 7 where the font allows; taller
+  // rows keep the same gaps.
+  const int rowH = std::max({heightFor(courseCombo_, 20), heightFor(sourceEdit_, 20), heightFor(saveInfoButton_, 21)});
+  const auto rowTop = [rowH](int row) { return 7 + row * (rowH + 2); };
   const int groupW = filterGroup_->width();
-  pictureBox_->resize(groupW - 2, filterGroup_->height() / 2);
   const int courseW = groupW * 2 / 3;
-  for (QWidget* w : {static_cast<QWidget*>(courseCombo_), static_cast<QWidget*>(chapterCombo_),
-                     static_cast<QWidget*>(sectionCombo_), static_cast<QWidget*>(knowledgePointCombo_),
-                     static_cast<QWidget*>(sourceEdit_)})
-    w->resize(courseW, w->height());
-  for (QComboBox* c : {typeCombo_, levelCombo_, difficultyCombo_}) c->setGeometry(courseW + 1, c->y(), courseW / 2, c->height());
-  for (QPushButton* b : {saveInfoButton_, editQuestionButton_})
-    b->setGeometry(typeCombo_->x(), b->y(), typeCombo_->width(), b->height());
-  resetCountsButton_->move(typeFilterCombo_->x() + typeFilterCombo_->width() + 2, resetCountsButton_->y());
+  QWidget* const left[] = {courseCombo_, chapterCombo_, sectionCombo_, knowledgePointCombo_, sourceEdit_};
+  QWidget* const right[] = {typeCombo_, levelCombo_, difficultyCombo_, saveInfoButton_, editQuestionButton_};
+  // The left column ends where the right one starts at courseW + 1.
+  for (int row = 0; row < 5; ++row) {
+    left[row]->setGeometry(2, rowTop(row), courseW - 1, rowH);
+    right[row]->setGeometry(courseW + 1, rowTop(row), courseW / 2, rowH);
+  }
+  const int pictureTop = rowTop(5) + 3;
+  pictureBox_->setGeometry(1, pictureTop, groupW - 2,
+                           std::max(0, std::min(filterGroup_->height() / 2, filterGroup_->height() - pictureTop - 1)));
+  sourceSearchButton_->resize(sourceSearchButton_->width(), heightFor(sourceSearchButton_, 24));
+  keywordSearchButton_->resize(keywordSearchButton_->width(), heightFor(keywordSearchButton_, 24));
   keywordSearchButton_->move(pictureBox_->width() - 100, pictureBox_->height() - keywordSearchButton_->height());
 }
 
@@ -428,6 +512,14 @@ bool PaperWorkbenchWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == sourceEdit_ && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
     clearSourceBox();
+  if (watched == countLabel_ && event->type() == QEvent::Resize) placeCountRow();
+  if (event->type() == QEvent::KeyPress &&
+      (watched == courseCombo_ || watched == chapterCombo_ || watched == sectionCombo_)) {
+    // An editable combo takes Enter on a typed name as picking that item; the
+    // open list has its own Enter and never comes here.
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+  }
   return QDialog::eventFilter(watched, event);
 }
 

@@ -79,7 +79,7 @@ class PaperWorkbenchWindow : public QDialog {
 
   // ---- Opening, layout, closing -------------------------------------------
   void openWorkbenchWindow();   // created handler of the manual instance
-  void moveFullScreen();        // left 0, top 0, the screen's size
+  void moveFullScreen();        // the screen's available area, frame included
   void runOpeningSteps();       // catalogue, columns, paper tree, type filter, combos
   void initFilterCombos();      // hides the main window, fills the attribute combos
   void layoutWorkbench();       // places the controls for the window's size
@@ -159,10 +159,15 @@ class PaperWorkbenchWindow : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildControls();
+  void fitToAvailableArea();
+  // typeFilterCombo and resetCountsButton right of countLabel as wide as it is.
+  void placeCountRow();
+  void layoutFilterGroup();
   void buildMenus();
   void buildFilterGroup();
   void connectHandlers();
@@ -179,6 +184,7 @@ class PaperWorkbenchWindow : public QDialog {
   QPointer<QWidget> mainWindow_;
   Handler publishPaperHandler_;
   bool closed_ = false;
+  bool fillScreen_ = false;  // opened to fill the screen: refitted once the frame is known
   bool pagingMove_ = false;  // a paging button moves the row: it previews once itself
   QWidget* client_ = nullptr;  // everything under the menu bar
 

@@ -61,7 +61,10 @@ DeleteOutcome deleteQuestionRecord(const QString& questionTable, const QString& 
 int resetDrawCounts(const QString& questionTable) {
   auto& t = tables();
   if (!t.openTable(questionTable)) return -1;
-  const int changed = t.replaceMatching(table::anyRecord(), {{bank::kDrawCount, Value(0)}});
+  // Records already at 0 need no write: every record ends at 0 all the same.
+  const int number = t.fieldNumber(bank::kDrawCount);
+  const int changed = t.replaceMatching([number](const table::Record& r) { return r.field(number).toNumber() != 0; },
+                                        {{bank::kDrawCount, Value(0)}});
   t.closeTable();
   return changed;
 }

@@ -31,7 +31,8 @@ enum class DeleteOutcome {
 DeleteOutcome deleteQuestionRecord(const QString& questionTable, const QString& questionFolder,
                                    const QString& document, const QString& knowledgePoint);
 
-// Sets 次数 to 0 in every record; the number of records changed, -1 on failure.
+// Sets 次数 to 0 in every record; the number of records that were not at 0,
+// -1 on failure.
 int resetDrawCounts(const QString& questionTable);
 
 }  // namespace quorlin::workbench

@@ -37,6 +37,10 @@ struct QuestionRow {
   const QString& cell(int column) const { return cells[static_cast<std::size_t>(column)]; }
 };
 
+// A record as a row; fields past the table's last field but one read as
+// empty texts. With `withCheck` the mark follows the last field (选中).
+QuestionRow questionRowOf(const table::Record& record, bool withCheck = true);
+
 // The current record of the current table as a row; fields past the
 // table's last field but one read as empty texts. With `withCheck` the
 // mark follows the last field (选中), else it stays clear.
@@ -52,7 +56,7 @@ std::vector<QuestionRow> listMatching(const QString& questionTable,
                                       const table::ConditionRoutine& condition);
 
 // Records whose `field` equals `text`, for each text in turn: the rows come
-// grouped by text, each group in table order, one table scan per text.
+// grouped by text, each group in table order.
 std::vector<QuestionRow> listByFieldValues(const QString& questionTable, const QString& field,
                                            const QStringList& texts);
 

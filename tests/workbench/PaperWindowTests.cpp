@@ -121,6 +121,52 @@ TEST_F(PaperWindow, AddingQuestionsToPapersMarksAndCountsThem) {
   EXPECT_EQ(marks(), (QStringList{"2/1", "4/1", "2/1", "6/1"}));
 }
 
+TEST_F(PaperWindow, AddingAllOfManyRowsJoinsEachQuestionOnceAndCountsItOnce) {
+  // 600 more records in an order unlike the questions' numbers: every third
+  // question filed under a second point too, every tenth already in the
+  // paper, and its counts and marks as a bank has them.
+  constexpr int kQuestions = 450;
+  QStringList recordDocuments;
+  for (int k = 0; k < kQuestions; ++k) {
+    const QString document = QStringLiteral("%1.doc").arg(100 + (k * 7) % kQuestions);
+    recordDocuments << document;
+    if (k % 3 == 0) recordDocuments << document;
+  }
+  for (int i = 0; i < recordDocuments.size(); ++i)
+    ASSERT_TRUE(addQuestionRecord(files(), {recordDocuments[i], "选择题", i % 2 ? "列方程" : "解方程", "甲", i % 4,
+                                            i % 5 == 0}));
+  const int paper = newPaper(QStringLiteral("期中"));
+  for (int k = 0; k < kQuestions; k += 10)
+    w().addPaperTreeItem(paper, QStringLiteral("%1.doc").arg(100 + k), kQuestionImage);
+  const QStringList before = paperQuestions(tree(), paper);
+  const auto& catalogue = w().catalogueTreeBinding();
+  catalogue.widget()->setCurrentItem(catalogue.itemAt(2));
+  ASSERT_EQ(w().questionModel().rowCount(), 4 + static_cast<int>(recordDocuments.size()));
+  const QStringList recordsBefore = marks();
+
+  w().addAllQuestionsToPaper();
+
+  // The paper: what it held, then each listed question not in it, in row order, once.
+  QStringList expected = before;
+  QStringList listed;
+  for (const QuestionRow& row : w().questionModel().rows()) listed << row.cell(kDocumentColumn);
+  for (const QString& d : listed)
+    if (!expected.contains(d)) expected << d;
+  EXPECT_EQ(paperQuestions(tree(), paper), expected);
+  // Each record of a joining question: 次数 up by one, 选中 set; the others untouched.
+  const std::vector<QStringList> records = testsupport::questionRecords(files());
+  const QStringList after = marks();
+  ASSERT_EQ(after.size(), recordsBefore.size());
+  for (int i = 0; i < after.size(); ++i) {
+    const QString document = records[static_cast<std::size_t>(i)][4];
+    const QStringList was = recordsBefore[i].split('/');
+    const QString now = before.contains(document) ? recordsBefore[i]
+                                                  : QString::number(was[0].toInt() + 1) + QStringLiteral("/1");
+    EXPECT_EQ(after[i], now) << document.toStdString() << " record " << i;
+    if (HasFailure()) break;
+  }
+}
+
 TEST_F(PaperWindow, RowCheckBoxesMarkTheQuestionAndUncheckingAllKeepsTheCounts) {
   listAll();
   QuestionListModel& model = w().questionModel();

@@ -208,38 +208,58 @@ TEST_F(WorkbenchWindow, WizardInstanceRunsTheSuppliedCreatedHandler) {
   EXPECT_EQ(banktest::column(bank_.files.paperFolderTable, 2), QStringList({"临时试卷夹1"}));
 }
 
-TEST_F(WorkbenchWindow, LayoutFollowsTheWindowSize) {
+TEST_F(WorkbenchWindow, LayoutFollowsTheWindowSizeWithinTheClientArea) {
   open();
   window_->resize(1024, 768);
   window_->layoutWorkbench();
-  EXPECT_EQ(child<QTabWidget>("目录选择夹")->geometry(), QRect(1, 1, 256, 384));
-  EXPECT_EQ(child<QTableView>("超级列表框")->geometry(), QRect(257, 24, 768, 256));
-  EXPECT_EQ(child<QWidget>("控制1")->geometry(), QRect(257, 280, 768, 536));
-  EXPECT_EQ(child<QGroupBox>("分组框2")->geometry(), QRect(1, 382, 256, 383));
+  // Below the menu bar: every control lies inside the area under it.
+  const int clientH = 768 - window_->findChild<QMenuBar*>()->height();
+  QWidget* client = child<QWidget>("client");
+  EXPECT_EQ(client->height(), clientH);
+  QTabWidget* tabs = child<QTabWidget>("目录选择夹");
+  EXPECT_EQ(tabs->pos(), QPoint(1, 1));
+  EXPECT_EQ(tabs->width(), 256);
+  QTableView* list = child<QTableView>("超级列表框");
+  EXPECT_EQ(list->x(), 257);
+  EXPECT_GE(list->y(), 24);
+  EXPECT_EQ(list->height(), 256);
+  EXPECT_EQ(list->geometry().right(), 1023);  // ⌊W ÷ 4⌋ × 3 would pass the window's edge by one
+  QWidget* preview = child<QWidget>("控制1");
+  EXPECT_EQ(preview->geometry().topLeft(), QPoint(257, list->geometry().bottom() + 1));
+  EXPECT_EQ(preview->width(), list->width());
+  EXPECT_LT(preview->geometry().bottom(), clientH);  // its lower part and scroll arrow are seen
+  QGroupBox* group = child<QGroupBox>("分组框2");
+  EXPECT_EQ(group->x(), 1);
+  EXPECT_EQ(group->width(), 256);
+  EXPECT_EQ(group->geometry().bottom(), clientH - 4);  // as the Part keeps it above the window's edge
+  EXPECT_GT(group->y(), tabs->geometry().bottom());
   // Inside the filter group.
-  EXPECT_EQ(child<QWidget>("图片框1")->size(), QSize(254, 191));
-  EXPECT_EQ(combo("课程组合框")->width(), 170);
-  EXPECT_EQ(child<QLineEdit>("来源编辑框")->width(), 170);
+  EXPECT_EQ(child<QWidget>("图片框1")->width(), 254);
+  // ⌊256 ÷ 3 × 2⌋ = 170 less the one pixel the right column starts on.
+  EXPECT_EQ(combo("课程组合框")->width(), 169);
+  EXPECT_EQ(child<QLineEdit>("来源编辑框")->width(), 169);
   EXPECT_EQ(combo("难度组合框")->geometry().left(), 171);
   EXPECT_EQ(combo("难度组合框")->width(), 85);
   EXPECT_EQ(child<QPushButton>("修改信息按钮")->geometry().left(), 171);
+  QWidget* picture = child<QWidget>("图片框1");
   QPushButton* keyword = child<QPushButton>("搜索按钮2");
-  EXPECT_EQ(keyword->pos(), QPoint(154, 191 - keyword->height()));
+  EXPECT_EQ(keyword->pos(), QPoint(154, picture->height() - keyword->height()));
+  EXPECT_LE(picture->geometry().bottom(), group->height());
   QWidget* paging = child<QGroupBox>("分组框1");
   EXPECT_EQ(paging->x(), 1024 - paging->width() - 4);
   QLabel* position = child<QLabel>("标签1");
-  EXPECT_EQ(position->x(), 1024 - paging->width() - 2 - position->width());
+  EXPECT_EQ(position->x(), 1024 - paging->width() - 4 - 2 - position->width());
   QLabel* count = child<QLabel>("题目数标签");
   EXPECT_EQ(count->pos(), QPoint(258, 1));
   EXPECT_EQ(combo("题型组合框2")->x(), count->x() + count->width() + 2);
   EXPECT_EQ(child<QPushButton>("修改次数清0按钮")->x(),
             combo("题型组合框2")->x() + combo("题型组合框2")->width() + 2);
 
-  // Fractions are dropped from each quotient, as ⌊H ÷ 3 × 2⌋.
+  // Fractions are dropped from each quotient.
   window_->resize(1023, 767);
   window_->layoutWorkbench();
-  EXPECT_EQ(child<QTableView>("超级列表框")->geometry(), QRect(256, 24, 765, 255));
-  EXPECT_EQ(child<QWidget>("控制1")->height(), 511 + 24);
+  EXPECT_EQ(child<QTableView>("超级列表框")->geometry().size(), QSize(765, 255));
+  EXPECT_EQ(child<QTabWidget>("目录选择夹")->width(), 255);
 }
 
 TEST_F(WorkbenchWindow, ClosingStoresThePaperTreeAndReopeningRebuildsIt) {
