@@ -64,6 +64,7 @@ class MainWindow : public QMainWindow {
   void buildMenuBar();
   void buildToolbar(QWidget* stage);
   void buildRollUpMenu(QWidget* stage);
+  void placeControls(QWidget* stage);
 
   std::array<Routine, kNavActionCount> routines_;
   std::function<void()> login_;

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/RunState.h"
 #include "bank/BankLayout.h"
 #include "bank/CascadeCombos.h"
@@ -23,6 +26,8 @@
 #include "platform/table/TableEngine.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/ControlHeights.h"
+#include "platform/ui/KeepOnEscape.h"
 
 namespace quorlin::bank {
 namespace {
@@ -75,7 +80,6 @@ void QuestionEntryWindow::buildControls() {
   setWindowTitle(QStringLiteral("Quorlin-->>试题录入窗口"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
-  resize(400, 166);
 
   group1_ = new QGroupBox(this);
   group1_->setObjectName(QStringLiteral("分组框1"));
@@ -119,10 +123,13 @@ void QuestionEntryWindow::buildControls() {
       {"选中下一题按钮", "选中下一题", 79, &QuestionEntryWindow::selectNextQuestion},
       {"保存按钮", "保存", 105, &QuestionEntryWindow::saveQuestion},
   };
-  for (const ButtonDef& def : buttons) {
+  for (size_t i = 0; i < std::size(buttons); ++i) {
+    const ButtonDef& def = buttons[i];
     auto* button = new QPushButton(QString::fromUtf8(def.text), group2_);
     button->setObjectName(QString::fromUtf8(def.name));
-    button->setGeometry(150, def.top, 69, 24);
+    // The form lets each button reach one pixel into the next; here it ends where the next begins.
+    const int height = i + 1 < std::size(buttons) ? std::min(24, buttons[i + 1].top - def.top) : 24;
+    button->setGeometry(150, def.top, 69, height);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, def.handler);
   }
@@ -134,6 +141,10 @@ void QuestionEntryWindow::buildControls() {
   connect(allKnowledgePointCombo_, &QComboBox::activated, this, &QuestionEntryWindow::addKnowledgePoint);
   allKnowledgePointCombo_->installEventFilter(this);
   sourceEdit_->installEventFilter(this);
+
+  ui::growLowControls(*this);
+  // The groups' own margin all round, no band below them.
+  setFixedSize(ui::clientSizeForControls(*this, group1_->x()));
 }
 
 void QuestionEntryWindow::initQuestionEntry() {

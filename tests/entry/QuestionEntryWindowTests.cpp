@@ -26,6 +26,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/table/TableEngine.h"
 #include "platform/ui/Boxes.h"
+#include "support/LayoutChecks.h"
 
 namespace quorlin::bank {
 namespace {
@@ -83,10 +84,9 @@ class EntryWindow : public ::testing::Test {
 
 TEST_F(EntryWindow, OpensBesideWriterWithEveryControlInPlace) {
   EXPECT_EQ(window_->windowTitle(), QStringLiteral("Quorlin-->>试题录入窗口"));
-  EXPECT_EQ(window_->size(), QSize(400, 166));
   EXPECT_TRUE(window_->windowFlags() & Qt::WindowStaysOnTopHint);
   const QRect screen = window_->screen()->geometry();
-  EXPECT_EQ(window_->pos(), QPoint(screen.width() - 400 - 4, 4));
+  EXPECT_EQ(window_->pos(), QPoint(screen.width() - window_->width() - 4, 4));
   EXPECT_FALSE(main_.isVisible());
 
   const std::vector<std::pair<const char*, QRect>> places = {
@@ -96,13 +96,17 @@ TEST_F(EntryWindow, OpensBesideWriterWithEveryControlInPlace) {
       {"单知识点组合框", {7, 80, 151, 20}}, {"知识点列表框", {7, 105, 151, 20}},
       {"题型组合框", {6, 10, 139, 16}},     {"适用级别组合框", {6, 32, 139, 16}},
       {"难度组合框", {6, 54, 139, 16}},     {"来源编辑框", {6, 78, 139, 20}},
-      {"多知识点组合框", {6, 103, 139, 16}}, {"打开按钮", {150, 10, 69, 24}},
-      {"新建按钮", {150, 33, 69, 24}},      {"选中当前题按钮", {150, 56, 69, 24}},
-      {"选中下一题按钮", {150, 79, 69, 24}}, {"保存按钮", {150, 105, 69, 24}},
+      {"多知识点组合框", {6, 103, 139, 16}}, {"打开按钮", {150, 10, 69, 23}},
+      {"新建按钮", {150, 33, 69, 23}},      {"选中当前题按钮", {150, 56, 69, 23}},
+      {"选中下一题按钮", {150, 79, 69, 23}}, {"保存按钮", {150, 105, 69, 24}},
   };
+  // The form's places and widths; a control lower than its font needs grows.
   for (const auto& [name, place] : places) {
     QWidget* w = child<QWidget>(name);
-    if (w) EXPECT_EQ(w->geometry(), place) << name;
+    if (!w) continue;
+    EXPECT_EQ(w->pos(), place.topLeft()) << name;
+    EXPECT_EQ(w->width(), place.width()) << name;
+    EXPECT_GE(w->height(), place.height()) << name;
   }
   EXPECT_EQ(child<QPushButton>("选中当前题按钮")->text(), QStringLiteral("选中当前题"));
   EXPECT_EQ(child<QLineEdit>("来源编辑框")->text(), QStringLiteral("来源"));
@@ -125,6 +129,24 @@ TEST_F(EntryWindow, OpensBesideWriterWithEveryControlInPlace) {
   window_->show();
   window_->close();
   EXPECT_TRUE(main_.isVisible()) << "closing shows the main window again";
+}
+
+TEST_F(EntryWindow, NoControlIsCutOrCoveredAndNoBandIsLeft) {
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  EXPECT_EQ(testsupport::lowControls(*window_).join(", ").toStdString(), "");
+  for (const char* group : {"分组框1", "分组框2"})
+    EXPECT_EQ(testsupport::overlappingControls(*child<QWidget>(group)).join(", ").toStdString(), "") << group;
+  EXPECT_EQ(testsupport::overlappingControls(*window_).join(", ").toStdString(), "");
+  // The groups' own margin below them and on their right, nothing more.
+  EXPECT_EQ(testsupport::bandBelow(*window_), 2);
+  EXPECT_EQ(window_->width(), child<QWidget>("分组框2")->geometry().right() + 1 + 2);
+  for (const char* group : {"分组框1", "分组框2"}) {
+    QWidget* g = child<QWidget>(group);
+    for (QWidget* c : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!c->objectName().startsWith(QLatin1String("qt_")))
+        EXPECT_TRUE(g->rect().contains(c->geometry())) << c->objectName().toStdString();
+  }
 }
 
 TEST_F(EntryWindow, OpensWithEmptyCombosWhenConfigurationAndCatalogueAreMissing) {
