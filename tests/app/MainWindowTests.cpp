@@ -7,15 +7,22 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
 
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "bank/BankSettingsWindow.h"
+#include "bank/NewBankDialog.h"
+#include "platform/ui/Boxes.h"
 #include "app/QtTranslations.h"
 #include "platform/RunState.h"
 #include "platform/ProgramFolder.h"
@@ -305,4 +312,58 @@ TEST(QtTranslations, StandardButtonsReadChinese) {
   EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
   EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text().remove('&').remove("(Y)"), QStringLiteral("是"));
   EXPECT_EQ(box.button(QDialogButtonBox::No)->text().remove('&').remove("(N)"), QStringLiteral("否"));
+}
+
+namespace {
+
+// Runs fn on the next modal window of type T once it is up.
+template <typename T>
+void whenModal(std::function<void(T&)> fn) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, fn] {
+    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      fn(*w);
+    }
+  });
+  poll->start(10);
+}
+
+void fillNewBank(bank::NewBankDialog& d, const QString& subject, const QString& folder) {
+  d.subjectNameEdit->setText(subject);
+  d.bankNameEdit->setText(QStringLiteral("初中题库"));
+  d.bankPathEdit->setText(folder);
+  d.okButton->click();
+}
+
+}  // namespace
+
+// The main window is not made active again when these dialogs end (as on
+// X11): the labels follow the new bank all the same.
+TEST_F(MainWindowStart, BankLabelsFollowANewBankWhenTheDialogsEnd) {
+  ui::boxscript::start();
+  const QString banks = program.makeFolder(QStringLiteral("banks"));
+  MainWindow w;
+  w.refreshBankLabel();
+
+  whenModal<bank::NewBankDialog>([&](bank::NewBankDialog& d) { fillNewBank(d, QStringLiteral("物理"), banks); });
+  w.runAction(NavAction::NewBank);
+  EXPECT_TRUE(w.currentBankLabel()->text().endsWith(QStringLiteral("\n当前科目目录为：") + runState().currentSubjectPath));
+  EXPECT_TRUE(runState().currentSubjectPath.endsWith(QStringLiteral("物理")));
+
+  // 清空设置 in bank settings, then a new bank from the dialog it offers.
+  ui::boxscript::answer(ui::BoxAnswer::Yes);
+  whenModal<bank::BankSettingsWindow>([&](bank::BankSettingsWindow& settings) {
+    whenModal<bank::NewBankDialog>([&](bank::NewBankDialog& d) {
+      fillNewBank(d, QStringLiteral("化学"), banks);
+      settings.closeBankSettings();
+    });
+    settings.clearBank();
+  });
+  w.runAction(NavAction::BankSettings);
+  EXPECT_TRUE(runState().currentSubjectPath.endsWith(QStringLiteral("化学")));
+  EXPECT_EQ(w.currentBankLabel()->text(), QStringLiteral("当前题库目录为：") + runState().currentBankDir +
+                                              QStringLiteral("\n当前科目目录为：") + runState().currentSubjectPath);
+  ui::boxscript::stop();
 }
