@@ -1,5 +1,6 @@
 #include "bank/QuestionEntryWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -141,7 +142,16 @@ void QuestionEntryWindow::buildControls() {
   connect(allKnowledgePointCombo_, &QComboBox::activated, this, &QuestionEntryWindow::addKnowledgePoint);
   allKnowledgePointCombo_->installEventFilter(this);
   sourceEdit_->installEventFilter(this);
+  // The combo is left when focus goes to another control of this window; its
+  // own drop-down (a window of its own) or another application is no leave.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    const auto inCombo = [this](const QWidget* w) {
+      return w == allKnowledgePointCombo_ || allKnowledgePointCombo_->isAncestorOf(w);
+    };
+    if (old && now && inCombo(old) && !inCombo(now) && now->window() == this) hidePointList();
+  });
 
+  ui::keepOpenOnEscape(*this);  // it holds the teacher's Writer document
   ui::growLowControls(*this);
   // The groups' own margin all round, no band below them.
   setFixedSize(ui::clientSizeForControls(*this, group1_->x()));
@@ -244,13 +254,8 @@ bool QuestionEntryWindow::eventFilter(QObject* watched, QEvent* event) {
       clearSourceBox();
     else if (event->type() == QEvent::FocusOut)
       restoreSourcePlaceholder();
-  } else if (watched == allKnowledgePointCombo_) {
-    // Opening the combo's own list moves focus to its popup: not a leave.
-    if (event->type() == QEvent::FocusIn)
-      showPointList();
-    else if (event->type() == QEvent::FocusOut &&
-             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-      hidePointList();
+  } else if (watched == allKnowledgePointCombo_ && event->type() == QEvent::FocusIn) {
+    showPointList();
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -235,20 +235,54 @@ TEST_F(EntryWindow, TheKnowledgePointListGrowsUpwardAndResetsOnAPick) {
   EXPECT_EQ(pointList()->geometry(), QRect(7, 105, 105, 20));
 }
 
-TEST_F(EntryWindow, TheListShowsWhileTheAllPointsComboHasFocus) {
+// By keyboard: the list shows while the all-points combo has focus, its
+// drop-down open included, so the teacher sees the points already chosen.
+TEST_F(EntryWindow, TheListShowsWhileTheAllPointsComboOrItsDropDownHasFocus) {
   QComboBox* all = combo("多知识点组合框");
   pick(all, QStringLiteral("消元法"));
-  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-  QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
   window_->show();
-  QCoreApplication::sendEvent(all, &out);
-  EXPECT_FALSE(pointList()->isVisible());
-  EXPECT_EQ(pointList()->count(), 1) << "a hidden list keeps its points";
-  QCoreApplication::sendEvent(all, &in);
+  QApplication::setActiveWindow(window_.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QLineEdit* source = child<QLineEdit>("来源编辑框");
+  source->setFocus();
+  QTest::keyClick(source, Qt::Key_Tab);
+  ASSERT_TRUE(all->hasFocus());
   EXPECT_TRUE(pointList()->isVisible());
-  QCoreApplication::sendEvent(all, &popup);
-  EXPECT_TRUE(pointList()->isVisible()) << "its own drop-down is not leaving it";
+
+  QTest::keyClick(all, Qt::Key_Down, Qt::AltModifier);  // opens the drop-down
+  ASSERT_TRUE(all->view()->isVisible());
+  EXPECT_TRUE(pointList()->isVisible()) << "the chosen points stay in sight while picking";
+  QTest::keyClick(all->view(), Qt::Key_Up);
+  QTest::keyClick(all->view(), Qt::Key_Return);
+  EXPECT_FALSE(all->view()->isVisible());
+  EXPECT_EQ(pointList()->count(), 2);
+  EXPECT_TRUE(pointList()->isVisible());
+
+  QTest::keyClick(all, Qt::Key_Tab);  // on to the next control
+  EXPECT_FALSE(all->hasFocus());
+  EXPECT_FALSE(pointList()->isVisible());
+  EXPECT_EQ(pointList()->count(), 2) << "a hidden list keeps its points";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_TRUE(pointList()->isVisible());
+}
+
+// Esc closes the drop-down it was pressed in, never the window with the
+// teacher's Writer document.
+TEST_F(EntryWindow, EscapeLeavesTheWindowOpen) {
+  window_->show();
+  QApplication::setActiveWindow(window_.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QComboBox* type = combo("题型组合框");
+  type->setFocus();
+  QTest::keyClick(type, Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(type->view()->isVisible());
+  QTest::keyClick(type->view(), Qt::Key_Escape);
+  EXPECT_FALSE(type->view()->isVisible());
+  for (QWidget* target : {static_cast<QWidget*>(type), static_cast<QWidget*>(child<QPushButton>("打开按钮")),
+                          static_cast<QWidget*>(window_.get())})
+    QTest::keyClick(target, Qt::Key_Escape);
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_FALSE(main_.isVisible()) << "the main window stays hidden behind it";
 }
 
 TEST_F(EntryWindow, TheSourceBoxEmptiesOnAClickAndGetsItsPlaceholderBack) {
