@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -61,6 +62,11 @@ QStringList iniList(const QString& path, const QString& section, const QString& 
 void fillAndPick(QComboBox* combo, const QStringList& items, int current) {
   combo->addItems(items);
   combo->setCurrentIndex(current < combo->count() ? current : -1);
+}
+
+std::optional<bool>& writerShownOverride() {
+  static std::optional<bool> shown;
+  return shown;
 }
 
 // The text of a combo's current item; empty when none is current.
@@ -184,6 +190,8 @@ void QuestionEntryWindow::initQuestionEntry() {
 }
 
 void QuestionEntryWindow::done(int result) {
+  // Cancelled by the teacher: the window and the Writer stay as they were.
+  if (!mayDropTeachersDocument()) return;
   closeQuestionEntry();
   QDialog::done(result);
 }
@@ -283,7 +291,36 @@ void QuestionEntryWindow::attachTemplate() {
     document->setProperty("AttachedTemplate", programFile(kTemplateName));
 }
 
+void QuestionEntryWindow::setWriterShownForTests(std::optional<bool> shown) { writerShownOverride() = shown; }
+
+bool QuestionEntryWindow::writerShown() const {
+  if (writerShownOverride()) return *writerShownOverride();
+  return !office::officeHeadless() && office::wordVisible(*wordApp1_) == 1;
+}
+
+// Before the Writer's document goes (打开, 新建, closing the window): a
+// document the teacher sees with unsaved changes is saved, dropped or kept
+// as the teacher answers, as Word asks before it quits. False: keep all.
+bool QuestionEntryWindow::mayDropTeachersDocument() {
+  if (office::wordStarted(*wordApp1_) != 1 || !writerShown()) return true;
+  std::unique_ptr<office::WordDocument> document = office::wordActiveDocument(*wordDocs1_);
+  if (!document || !document->modified()) return true;
+  const QString path = document->path();
+  const QString name = path.isEmpty() ? QStringLiteral("新文档") : QFileInfo(path).fileName();
+  switch (ui::messageBox(QStringLiteral("是否保存对“%1”的更改？").arg(name), QString(), ui::BoxIcon::Question,
+                         ui::BoxButtons::SaveDiscardCancel, this)) {
+    case ui::BoxAnswer::No: return true;
+    case ui::BoxAnswer::Yes: break;
+    default: return false;
+  }
+  if (!path.isEmpty()) return document->save();
+  const QString chosen = ui::saveFileDialog(QStringLiteral("Word 文档 (*.doc)"), QString(), this);
+  if (chosen.isEmpty()) return false;
+  return document->save(QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".doc") : chosen);
+}
+
 void QuestionEntryWindow::openQuestionDocument() {
+  if (!mayDropTeachersDocument()) return;
   if (!startEntryWord(false)) return;
   const QString path = ui::openFileDialog(QString(), QString(), this);
   if (path.isEmpty()) return;
@@ -292,6 +329,7 @@ void QuestionEntryWindow::openQuestionDocument() {
 }
 
 void QuestionEntryWindow::newQuestionDocument() {
+  if (!mayDropTeachersDocument()) return;
   if (!startEntryWord(true)) return;
   attachTemplate();
 }
