@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QHideEvent>
+#include <QShowEvent>
+#include <QWindow>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -15,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/LoginWindow.h"
 #include "app/Pictures.h"
@@ -258,6 +262,25 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
   // The toolbar shows no tips.
   if (e->type() == QEvent::ToolTip) return true;
   return QMainWindow::eventFilter(watched, e);
+}
+
+// Hidden while the entry window or a workbench is up: shown again where it
+// was. Without a place of its own the window manager would place it anew.
+void MainWindow::hideEvent(QHideEvent* e) {
+  QMainWindow::hideEvent(e);
+  if (!e->spontaneous()) placeWhenHidden_ = geometry().topLeft();
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+  if (!e->spontaneous() && placeWhenHidden_) {
+    const QPoint place = *std::exchange(placeWhenHidden_, std::nullopt);
+    // The client area's place, through the native window: a move to the
+    // place the widget already holds would not reach the window manager as a
+    // place asked for, and the frame's size is not known until it is shown.
+    if (QWindow* native = windowHandle()) native->setPosition(place);
+    else move(place);
+  }
+  QMainWindow::showEvent(e);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -206,6 +207,25 @@ TEST(MainWindow, NoControlIsCutCoveredOrFollowedByAnEmptyBand) {
   EXPECT_LE(testsupport::bandBelow(*stage), w.rollUpMenu()->x());
   EXPECT_EQ(w.centralWidget()->geometry().bottom(), w.rect().bottom());
   runState() = RunState{};
+}
+
+// Hidden for the entry window or a workbench, shown again where it was;
+// checked on a real window manager too, which places a window shown without
+// a place of its own anew.
+TEST(MainWindow, ComesBackWhereItWasAfterBeingHidden) {
+  MainWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const QRect before = w.geometry();
+  for (int round = 0; round < 3; ++round) {
+    w.hide();
+    QTest::qWait(20);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.geometry(), before) << round;
+    ASSERT_NE(w.windowHandle(), nullptr);
+    EXPECT_EQ(w.windowHandle()->position(), before.topLeft()) << round;
+  }
 }
 
 TEST(MainWindow, EveryEntryRunsItsOneRoutine) {
