@@ -216,12 +216,19 @@ TEST(MainWindow, ComesBackWhereItWasAfterBeingHidden) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTest::qWait(200);  // a window manager places it
   const QRect before = w.geometry();
   for (int round = 0; round < 3; ++round) {
     w.hide();
-    QTest::qWait(20);
+    // As the entry window does: still up, over the main window's place,
+    // when it shows the main window again.
+    QWidget other(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    other.setGeometry(before.adjusted(0, 0, -100, -100));
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(200);
     EXPECT_EQ(w.geometry(), before) << round;
     ASSERT_NE(w.windowHandle(), nullptr);
     EXPECT_EQ(w.windowHandle()->position(), before.topLeft()) << round;
