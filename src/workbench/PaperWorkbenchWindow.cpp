@@ -29,6 +29,7 @@
 #include "workbench/PaperFolder.h"
 #include "workbench/QuestionListModel.h"
 #include "workbench/WorkbenchSettings.h"
+#include "platform/ui/ColumnFit.h"
 
 namespace quorlin::workbench {
 
@@ -146,6 +147,7 @@ void PaperWorkbenchWindow::buildControls() {
   knowledgePointList_->setObjectName(QStringLiteral("知识点列表框"));
   knowledgePointList_->setHeaderLabels({QStringLiteral("可供选择的知识点")});
   knowledgePointList_->setRootIsDecorated(false);
+  ui::fitColumnToViewport(*knowledgePointList_);
   paperTree_ = new QTreeWidget;
   paperTree_->setObjectName(QStringLiteral("试卷树形框"));
   paperTree_->setHeaderHidden(true);
@@ -379,7 +381,6 @@ void PaperWorkbenchWindow::layoutWorkbench() {
   previewFrame_->setGeometry(tabsW + 1, questionList_->height() + 24, questionList_->width(), H * 2 / 3 + 24);
   pagingGroup_->move(W - pagingGroup_->width() - 4, 1);
   positionLabel_->move(W - pagingGroup_->width() - 2 - positionLabel_->width(), 1);
-  knowledgePointList_->setColumnWidth(0, std::max(0, tabsW - 2 - 2));
   typeFilterCombo_->move(countLabel_->x() + countLabel_->width() + 2, countLabel_->y());
   filterGroup_->setGeometry(1, H - tabsH - 2, tabsW, tabsH - 1);
   const int groupW = filterGroup_->width();
