@@ -369,11 +369,13 @@ TEST(DuplicateNoticeWindow, ShowsCentredOnTopAndClosesItself) {
     ++shown;
     EXPECT_TRUE(notice.isVisible());
     EXPECT_EQ(notice.windowTitle(), QStringLiteral("试题重复！"));
-    EXPECT_EQ(notice.size(), QSize(119, 69));
+    EXPECT_EQ(notice.width(), 119);
+    EXPECT_EQ(testsupport::bandBelow(notice), 6) << "the label's own margin, no empty band";
+    EXPECT_EQ(testsupport::lowControls(notice).join(", ").toStdString(), "");
     EXPECT_TRUE(notice.windowFlags() & Qt::WindowStaysOnTopHint);
     const QRect screen = notice.screen()->geometry();
-    EXPECT_EQ(notice.pos(), QPoint(static_cast<int>(screen.width() / 2.0 - 119 / 2.0),
-                                   static_cast<int>(screen.height() / 2.0 - 69 / 2.0)));
+    EXPECT_EQ(notice.pos(), QPoint(static_cast<int>(screen.width() / 2.0 - notice.width() / 2.0),
+                                   static_cast<int>(screen.height() / 2.0 - notice.height() / 2.0)));
     const auto* label = notice.findChild<QLabel*>(QStringLiteral("标签1"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("试题重复！"));
