@@ -30,7 +30,7 @@ class QuestionEntryWindow : public QDialog {
   office::WordApp& wordApp() { return *wordApp1_; }
 
   // Test seam: whether the window's Writer counts as shown to the teacher
-  // (a headless one in tests can be taken as shown); reset() for the truth.
+  // (a headless one in tests can be taken as shown); nullopt for the truth.
   static void setWriterShownForTests(std::optional<bool> shown);
   office::WordDocs& wordDocs() { return *wordDocs1_; }
 
