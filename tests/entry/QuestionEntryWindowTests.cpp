@@ -143,9 +143,10 @@ TEST_F(EntryWindow, NoControlIsCutOrCoveredAndNoBandIsLeft) {
   EXPECT_EQ(window_->width(), child<QWidget>("分组框2")->geometry().right() + 1 + 2);
   for (const char* group : {"分组框1", "分组框2"}) {
     QWidget* g = child<QWidget>(group);
-    for (QWidget* c : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (!c->objectName().startsWith(QLatin1String("qt_")))
-        EXPECT_TRUE(g->rect().contains(c->geometry())) << c->objectName().toStdString();
+    for (QWidget* c : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (c->objectName().startsWith(QLatin1String("qt_"))) continue;
+      EXPECT_TRUE(g->rect().contains(c->geometry())) << c->objectName().toStdString();
+    }
   }
 }
 
