@@ -36,6 +36,10 @@ LoginWindow::LoginWindow(QWidget* parent) : QDialog(parent) {
   userNameCombo_->setGeometry(110, 22, 170, 22);
   userNameCombo_->setEditable(true);
   userNameCombo_->setInsertPolicy(QComboBox::NoInsert);
+  // Only a pick from the list counts: the combo would take a typed name that
+  // matches an item as picked when the box is left, and complete it as typed.
+  QObject::disconnect(userNameCombo_->lineEdit(), SIGNAL(editingFinished()), userNameCombo_, nullptr);
+  userNameCombo_->setCompleter(nullptr);
 
   auto* passwordLabel = new QLabel(QStringLiteral("密码："), picture_);
   passwordLabel->setGeometry(48, 54, 60, 22);

@@ -5,7 +5,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QHideEvent>
+#include <QShowEvent>
+#include <QWindow>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -13,12 +17,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 #include "app/LoginWindow.h"
 #include "app/Pictures.h"
 #include "app/Routines.h"
 #include "platform/RunState.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/ControlHeights.h"
 
 namespace quorlin::app {
 namespace {
@@ -92,7 +100,31 @@ MainWindow::MainWindow(QWidget* parent)
   small.setPixelSize(11);
   currentBankLabel_->setFont(small);
 
-  setFixedSize(600, 424);
+  placeControls(stage);
+}
+
+void MainWindow::placeControls(QWidget* stage) {
+  ui::growLowControls(*stage);
+  // The bank label shows both its lines, whatever they hold.
+  const QFontMetrics bankMetrics(currentBankLabel_->font());
+  const int twoLines = bankMetrics.boundingRect(QRect(0, 0, currentBankLabel_->width(), 1000),
+                                                Qt::AlignLeft | Qt::AlignTop,
+                                                QStringLiteral("当前题库目录为：\n当前科目目录为：")).height();
+  currentBankLabel_->resize(currentBankLabel_->width(),
+                            std::max(currentBankLabel_->height(), twoLines + 2 * currentBankLabel_->frameWidth()));
+  toolbar_->layout()->activate();
+  // The user label begins after the toolbar's last button, so that every
+  // button takes its clicks over its whole width; it ends where the toolbar does.
+  int buttonsEnd = 0;
+  for (QAction* a : toolbar_->actions())
+    if (QWidget* button = toolbar_->widgetForAction(a); button && !a->isSeparator())
+      buttonsEnd = std::max(buttonsEnd, toolbar_->geometry().left() + button->geometry().right() + 1);
+  const int userLeft = std::max(currentUserLabel_->x(), buttonsEnd + 4);
+  currentUserLabel_->setGeometry(userLeft, currentUserLabel_->y(),
+                                 toolbar_->geometry().right() + 1 - userLeft, currentUserLabel_->height());
+  // The stage ends below the bank label by the roll-up menu's left margin.
+  const QSize stageSize = ui::clientSizeForControls(*stage, rollUpMenu_->x());
+  setFixedSize(stageSize.width(), menuBar()->sizeHint().height() + stageSize.height());
 }
 
 void MainWindow::buildMenuBar() {
@@ -230,6 +262,25 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
   // The toolbar shows no tips.
   if (e->type() == QEvent::ToolTip) return true;
   return QMainWindow::eventFilter(watched, e);
+}
+
+// Hidden while the entry window or a workbench is up: shown again where it
+// was. Without a place of its own the window manager would place it anew.
+void MainWindow::hideEvent(QHideEvent* e) {
+  QMainWindow::hideEvent(e);
+  if (!e->spontaneous()) placeWhenHidden_ = geometry().topLeft();
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+  if (!e->spontaneous() && placeWhenHidden_) {
+    const QPoint place = *std::exchange(placeWhenHidden_, std::nullopt);
+    // The client area's place, through the native window: a move to the
+    // place the widget already holds would not reach the window manager as a
+    // place asked for, and the frame's size is not known until it is shown.
+    if (QWindow* native = windowHandle()) native->setPosition(place);
+    else move(place);
+  }
+  QMainWindow::showEvent(e);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

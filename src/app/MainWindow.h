@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "app/Navigation.h"
 
@@ -59,11 +60,14 @@ class MainWindow : public QMainWindow {
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void buildMenuBar();
   void buildToolbar(QWidget* stage);
   void buildRollUpMenu(QWidget* stage);
+  void placeControls(QWidget* stage);
 
   std::array<Routine, kNavActionCount> routines_;
   std::function<void()> login_;
@@ -74,6 +78,7 @@ class MainWindow : public QMainWindow {
   QLabel* currentBankLabel_ = nullptr;
   office::WordApp* wordApp1_ = nullptr;
   office::WordDocs* wordDocs1_ = nullptr;
+  std::optional<QPoint> placeWhenHidden_;
 };
 
 }  // namespace quorlin::app

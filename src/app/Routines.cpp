@@ -13,11 +13,20 @@
 
 namespace quorlin::app {
 
-void showNewBankDialog(MainWindow& main) { bank::showNewBankDialog(&main); }
+// The main window is not always made active again when a dialog ends (X11
+// leaves that to the window manager): the labels are rewritten here.
+void showNewBankDialog(MainWindow& main) {
+  bank::showNewBankDialog(&main);
+  main.refreshBankLabel();
+}
 void openBank(MainWindow& main) {
   if (bank::runOpenBank(&main)) main.refreshBankLabel();
 }
-void showBankSettings(MainWindow& main) { bank::showBankSettings(&main); }
+void showBankSettings(MainWindow& main) {
+  // 清空设置 ends in a new bank.
+  bank::showBankSettings(&main);
+  main.refreshBankLabel();
+}
 void deleteInvalidQuestions(MainWindow& main) { bank::runDeleteInvalidQuestions(&main); }
 void showQuestionEntry(MainWindow& main) {
   // Not a child of the main window: it stays up while the main window is hidden.

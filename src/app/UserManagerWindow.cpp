@@ -11,6 +11,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/table/TableEngine.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/KeepOnEscape.h"
 
 namespace quorlin::app {
 namespace {
@@ -62,6 +63,7 @@ UserManagerWindow::UserManagerWindow(QWidget* parent) : QDialog(parent) {
   connect(modifyUserButton_, &QPushButton::clicked, this, &UserManagerWindow::modifyUser);
   connect(deleteUserButton_, &QPushButton::clicked, this, &UserManagerWindow::deleteUser);
 
+  ui::keepOpenOnEscape(*this);
   openUserManager();
 }
 

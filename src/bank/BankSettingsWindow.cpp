@@ -21,6 +21,7 @@
 #include "platform/table/TableEngine.h"
 #include "platform/table/TableFileCopy.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/KeepOnEscape.h"
 
 namespace quorlin::bank {
 
@@ -128,10 +129,16 @@ BankSettingsWindow::BankSettingsWindow(QWidget* parent) : QDialog(parent) {
 
   connect(settingsTabs, &QTabWidget::currentChanged, this, &BankSettingsWindow::showPage);
   connect(settingsTabs, &QTabWidget::tabBarClicked, this, [this](int) { loadQuestionTypes(); });
+  // However the types page was reached (a click, the arrow keys, Ctrl+Tab),
+  // it shows the file's types, so that a change never writes a partial list.
+  connect(settingsTabs, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == 1) loadQuestionTypes();
+  });
   showPage(0);
 
   resize(528, 490);
   loadCatalogueTree();
+  ui::keepOpenOnEscape(*this);
 }
 
 BankSettingsWindow::~BankSettingsWindow() { saveCatalogueTree(); }

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "bank/NoticeSound.h"
+#include "platform/ui/ControlHeights.h"
 
 namespace quorlin::bank {
 namespace {
@@ -75,6 +76,10 @@ DuplicateNotice::DuplicateNotice(QWidget* parent) : QDialog(parent) {
   picture->setObjectName(QStringLiteral("图片框1"));
   picture->setGeometry(78, 8, 24, 24);
   picture->setPixmap(noticeIcon());
+
+  // As far below the label as the label stands below the top: no empty band.
+  ui::growLowControls(*this);
+  setFixedSize(width(), ui::clientSizeForControls(*this, label->y()).height());
 }
 
 DuplicateNotice::~DuplicateNotice() = default;

@@ -7,6 +7,7 @@
 
 #include "bank/CreateBank.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/ControlHeights.h"
 
 namespace quorlin::bank {
 
@@ -34,6 +35,10 @@ NewBankDialog::NewBankDialog(QWidget* parent) : QDialog(parent) {
   browseButton = button("浏览按钮", QStringLiteral("..."), 332, 137, 32, 24);
   okButton = button("确定按钮", QStringLiteral("确定"), 182, 185, 80, 24);
   cancelButton = button("取消按钮", QStringLiteral("取消"), 284, 185, 80, 24);
+
+  ui::growLowControls(*this);
+  // The controls' right margin below them too: no empty band under the buttons.
+  setFixedSize(ui::clientSizeForControls(*this, width() - (browseButton->geometry().right() + 1)));
 
   connect(browseButton, &QPushButton::clicked, this, &NewBankDialog::browseBankFolder);
   connect(okButton, &QPushButton::clicked, this, &NewBankDialog::createBank);

@@ -1,14 +1,18 @@
 #include "bank/QuestionEntryWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
+#include <iterator>
 
 #include "platform/RunState.h"
 #include "bank/BankLayout.h"
@@ -23,6 +27,8 @@
 #include "platform/table/TableEngine.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/ControlHeights.h"
+#include "platform/ui/KeepOnEscape.h"
 
 namespace quorlin::bank {
 namespace {
@@ -57,6 +63,11 @@ void fillAndPick(QComboBox* combo, const QStringList& items, int current) {
   combo->setCurrentIndex(current < combo->count() ? current : -1);
 }
 
+std::optional<bool>& writerShownOverride() {
+  static std::optional<bool> shown;
+  return shown;
+}
+
 // The text of a combo's current item; empty when none is current.
 QString currentItemText(const QComboBox* combo) { return combo->itemText(combo->currentIndex()); }
 
@@ -75,7 +86,6 @@ void QuestionEntryWindow::buildControls() {
   setWindowTitle(QStringLiteral("Quorlin-->>试题录入窗口"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
-  resize(400, 166);
 
   group1_ = new QGroupBox(this);
   group1_->setObjectName(QStringLiteral("分组框1"));
@@ -119,10 +129,13 @@ void QuestionEntryWindow::buildControls() {
       {"选中下一题按钮", "选中下一题", 79, &QuestionEntryWindow::selectNextQuestion},
       {"保存按钮", "保存", 105, &QuestionEntryWindow::saveQuestion},
   };
-  for (const ButtonDef& def : buttons) {
+  for (size_t i = 0; i < std::size(buttons); ++i) {
+    const ButtonDef& def = buttons[i];
     auto* button = new QPushButton(QString::fromUtf8(def.text), group2_);
     button->setObjectName(QString::fromUtf8(def.name));
-    button->setGeometry(150, def.top, 69, 24);
+    // The form lets each button reach one pixel into the next; here it ends where the next begins.
+    const int height = i + 1 < std::size(buttons) ? std::min(24, buttons[i + 1].top - def.top) : 24;
+    button->setGeometry(150, def.top, 69, height);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, def.handler);
   }
@@ -134,6 +147,19 @@ void QuestionEntryWindow::buildControls() {
   connect(allKnowledgePointCombo_, &QComboBox::activated, this, &QuestionEntryWindow::addKnowledgePoint);
   allKnowledgePointCombo_->installEventFilter(this);
   sourceEdit_->installEventFilter(this);
+  // The combo is left when focus goes to another control of this window; its
+  // own drop-down (a window of its own) or another application is no leave.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    const auto inCombo = [this](const QWidget* w) {
+      return w == allKnowledgePointCombo_ || allKnowledgePointCombo_->isAncestorOf(w);
+    };
+    if (old && now && inCombo(old) && !inCombo(now) && now->window() == this) hidePointList();
+  });
+
+  ui::keepOpenOnEscape(*this);  // it holds the teacher's Writer document
+  ui::growLowControls(*this);
+  // The groups' own margin all round, no band below them.
+  setFixedSize(ui::clientSizeForControls(*this, group1_->x()));
 }
 
 void QuestionEntryWindow::initQuestionEntry() {
@@ -163,6 +189,8 @@ void QuestionEntryWindow::initQuestionEntry() {
 }
 
 void QuestionEntryWindow::done(int result) {
+  // Cancelled by the teacher: the window and the Writer stay as they were.
+  if (!mayDropTeachersDocument()) return;
   closeQuestionEntry();
   QDialog::done(result);
 }
@@ -233,13 +261,8 @@ bool QuestionEntryWindow::eventFilter(QObject* watched, QEvent* event) {
       clearSourceBox();
     else if (event->type() == QEvent::FocusOut)
       restoreSourcePlaceholder();
-  } else if (watched == allKnowledgePointCombo_) {
-    // Opening the combo's own list moves focus to its popup: not a leave.
-    if (event->type() == QEvent::FocusIn)
-      showPointList();
-    else if (event->type() == QEvent::FocusOut &&
-             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-      hidePointList();
+  } else if (watched == allKnowledgePointCombo_ && event->type() == QEvent::FocusIn) {
+    showPointList();
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -267,7 +290,36 @@ void QuestionEntryWindow::attachTemplate() {
     document->setProperty("AttachedTemplate", programFile(kTemplateName));
 }
 
+void QuestionEntryWindow::setWriterShownForTests(std::optional<bool> shown) { writerShownOverride() = shown; }
+
+bool QuestionEntryWindow::writerShown() const {
+  if (writerShownOverride()) return *writerShownOverride();
+  return !office::officeHeadless() && office::wordVisible(*wordApp1_) == 1;
+}
+
+// Before the Writer's document goes (打开, 新建, closing the window): a
+// document the teacher sees with unsaved changes is saved, dropped or kept
+// as the teacher answers, as Word asks before it quits. False: keep all.
+bool QuestionEntryWindow::mayDropTeachersDocument() {
+  if (office::wordStarted(*wordApp1_) != 1 || !writerShown()) return true;
+  std::unique_ptr<office::WordDocument> document = office::wordActiveDocument(*wordDocs1_);
+  if (!document || !document->modified()) return true;
+  const QString path = document->path();
+  const QString name = path.isEmpty() ? QStringLiteral("新文档") : QFileInfo(path).fileName();
+  switch (ui::messageBox(QStringLiteral("是否保存对“%1”的更改？").arg(name), QString(), ui::BoxIcon::Question,
+                         ui::BoxButtons::SaveDiscardCancel, this)) {
+    case ui::BoxAnswer::No: return true;
+    case ui::BoxAnswer::Yes: break;
+    default: return false;
+  }
+  if (!path.isEmpty()) return document->save();
+  const QString chosen = ui::saveFileDialog(QStringLiteral("Word 文档 (*.doc)"), QString(), this);
+  if (chosen.isEmpty()) return false;
+  return document->save(QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".doc") : chosen);
+}
+
 void QuestionEntryWindow::openQuestionDocument() {
+  if (!mayDropTeachersDocument()) return;
   if (!startEntryWord(false)) return;
   const QString path = ui::openFileDialog(QString(), QString(), this);
   if (path.isEmpty()) return;
@@ -276,6 +328,7 @@ void QuestionEntryWindow::openQuestionDocument() {
 }
 
 void QuestionEntryWindow::newQuestionDocument() {
+  if (!mayDropTeachersDocument()) return;
   if (!startEntryWord(true)) return;
   attachTemplate();
 }

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <optional>
+
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -26,6 +28,10 @@ class QuestionEntryWindow : public QDialog {
   ~QuestionEntryWindow() override;
 
   office::WordApp& wordApp() { return *wordApp1_; }
+
+  // Test seam: whether the window's Writer counts as shown to the teacher
+  // (a headless one in tests can be taken as shown); nullopt for the truth.
+  static void setWriterShownForTests(std::optional<bool> shown);
   office::WordDocs& wordDocs() { return *wordDocs1_; }
 
  public slots:
@@ -59,6 +65,8 @@ class QuestionEntryWindow : public QDialog {
   bool startEntryWord(bool newDocument);
   void attachTemplate();
   bool entryWordRunning();
+  bool writerShown() const;
+  bool mayDropTeachersDocument();
 
   QPointer<QWidget> mainWindow_;
   bool closed_ = false;

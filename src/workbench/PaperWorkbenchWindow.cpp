@@ -32,6 +32,7 @@
 #include "workbench/PaperFolder.h"
 #include "workbench/QuestionListModel.h"
 #include "workbench/WorkbenchSettings.h"
+#include "platform/ui/ColumnFit.h"
 
 namespace quorlin::workbench {
 
@@ -163,6 +164,7 @@ void PaperWorkbenchWindow::buildControls() {
   knowledgePointList_->setObjectName(QStringLiteral("知识点列表框"));
   knowledgePointList_->setHeaderLabels({QStringLiteral("可供选择的知识点")});
   knowledgePointList_->setRootIsDecorated(false);
+  ui::fitColumnToViewport(*knowledgePointList_);
   paperTree_ = new QTreeWidget;
   paperTree_->setObjectName(QStringLiteral("试卷树形框"));
   paperTree_->setHeaderHidden(true);
@@ -446,7 +448,6 @@ void PaperWorkbenchWindow::layoutWorkbench() {
   const int previewTop = questionList_->geometry().bottom() + 1;
   previewFrame_->setGeometry(tabsW + 1, previewTop, listW,
                              std::max(0, std::min(H / 3 * 2 + 24, clientH - previewTop - 1)));
-  knowledgePointList_->setColumnWidth(0, std::max(0, tabsW - 2 - 2));
   filterGroup_->setGeometry(1, clientH - tabsH - 2, tabsW, std::max(0, tabsH - 1));
   layoutFilterGroup();
 }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,6 +184,34 @@ TEST_F(Login, ATypedNameChecksItemZero) {
   EXPECT_TRUE(boxscript::shown().empty());
   EXPECT_EQ(runState().currentUserName, kZhang);
   EXPECT_DOUBLE_EQ(flagOf(kZhang), 1);
+}
+
+// By keyboard: a name typed in full and left with Tab is still typed text;
+// an arrow key in the box picks from the list.
+TEST_F(Login, ANameTypedAndLeftWithTabIsNoPick) {
+  auto w = openLogin();
+  w->show();
+  QApplication::setActiveWindow(w.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  QLineEdit* nameBox = w->userNameCombo()->lineEdit();
+  nameBox->setFocus();
+  nameBox->selectAll();
+  QInputMethodEvent typed;  // Chinese comes from the input method
+  typed.setCommitString(kLi);
+  QCoreApplication::sendEvent(nameBox, &typed);
+  ASSERT_EQ(nameBox->text(), kLi);
+  QTest::keyClick(nameBox, Qt::Key_Tab);
+  ASSERT_TRUE(w->passwordEdit()->hasFocus());
+  EXPECT_EQ(runState().currentUserName, QString()) << "leaving the box is no pick";
+  EXPECT_EQ(w->passwordEdit()->text(), QString()) << "李老师's remembered password stays unfilled";
+  QTest::keyClicks(w->passwordEdit(), QStringLiteral("li-pw"));
+  QTest::keyClick(w->passwordEdit(), Qt::Key_Return);
+  expectFailureBoxOnce();  // item 0, 张老师, was checked
+
+  nameBox->setFocus();
+  QTest::keyClick(nameBox, Qt::Key_Down);
+  EXPECT_EQ(runState().currentUserName, w->userNameCombo()->itemText(w->userNameCombo()->currentIndex()));
+  EXPECT_FALSE(runState().currentUserName.isEmpty()) << "an arrow key picks from the list";
 }
 
 TEST_F(Login, PickingANameFillsOnlyARememberedPassword) {

@@ -7,20 +7,29 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
 
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "bank/BankSettingsWindow.h"
+#include "bank/NewBankDialog.h"
+#include "platform/ui/Boxes.h"
 #include "app/QtTranslations.h"
 #include "platform/RunState.h"
 #include "platform/ProgramFolder.h"
 #include "platform/files/Files.h"
 #include "platform/ini/IniFile.h"
+#include "support/LayoutChecks.h"
 #include "support/TestFolders.h"
 
 using namespace quorlin;
@@ -86,21 +95,22 @@ const std::vector<Way>& navigationTable() {
 TEST(MainWindow, LooksAsGiven) {
   MainWindow w;
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorlin题库管理系统 V2.1"));
-  EXPECT_EQ(w.size(), QSize(600, 424));
   EXPECT_EQ(w.palette().color(QPalette::Window), QColor(236, 236, 236));
   const Qt::WindowFlags flags = w.windowFlags();
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
 
+  // The form's places; the bank label is as high as its two lines need.
   struct Control { const char* name; QRect place; };
   for (const Control& c : {Control{"工具条1", {0, 0, 592, 28}}, Control{"卷帘式菜单1", {7, 40, 128, 296}},
-                           Control{"图片框1", {141, 41, 448, 296}}, Control{"用户标签", {394, 8, 168, 28}},
-                           Control{"当前题库标签", {9, 339, 583, 28}}}) {
+                           Control{"图片框1", {141, 41, 448, 296}}}) {
     auto* widget = w.findChild<QWidget*>(QString::fromUtf8(c.name));
     ASSERT_NE(widget, nullptr) << c.name;
     EXPECT_EQ(widget->geometry(), c.place) << c.name;
   }
+  EXPECT_EQ(w.currentBankLabel()->geometry().topLeft(), QPoint(9, 339));
+  EXPECT_EQ(w.currentBankLabel()->width(), 583);
   auto* picture = w.findChild<QLabel*>(QStringLiteral("图片框1"));
   EXPECT_FALSE(picture->pixmap().isNull());
   EXPECT_EQ(w.currentBankLabel()->frameShape(), QFrame::Box);
@@ -154,6 +164,74 @@ TEST(MainWindow, LooksAsGiven) {
     QStringList seen;
     for (QAction* a : tops[m]->menu()->actions()) seen << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(seen, menus[m].second);
+  }
+}
+
+// Long paths and a long user name, as a teacher's may be.
+TEST(MainWindow, NoControlIsCutCoveredOrFollowedByAnEmptyBand) {
+  runState().currentBankDir = QStringLiteral("D:\\题库\\初中数学拓展题库");
+  runState().currentSubjectPath = QStringLiteral("D:\\题库\\初中数学拓展题库\\数学");
+  MainWindow w;
+  w.currentUserLabel()->setText(QStringLiteral("系统当前用户为：王老师"));
+  w.refreshBankLabel();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QWidget* stage = w.centralWidget();
+
+  EXPECT_EQ(testsupport::lowControls(w).join(", ").toStdString(), "");
+  // Both lines of the bank label are inside it.
+  QLabel* bank = w.currentBankLabel();
+  const QFontMetrics fm(bank->font());
+  const QRect text = fm.boundingRect(bank->contentsRect(), int(bank->alignment()), bank->text());
+  EXPECT_TRUE(bank->contentsRect().contains(text)) << text.height() << " in " << bank->contentsRect().height();
+  EXPECT_TRUE(stage->rect().contains(bank->geometry()));
+
+  // The user label lies over no toolbar button: every button takes its clicks.
+  const QRect user = w.currentUserLabel()->geometry();
+  EXPECT_TRUE(stage->rect().contains(user));
+  for (QAction* a : w.toolbar()->actions()) {
+    if (a->isSeparator()) continue;
+    QWidget* button = w.toolbar()->widgetForAction(a);
+    const QRect place(button->mapTo(stage, QPoint(0, 0)), button->size());
+    EXPECT_FALSE(place.intersects(user)) << a->text().toStdString();
+    EXPECT_EQ(stage->childAt(place.center().x(), place.center().y()), button) << a->text().toStdString();
+    const QPoint rightEdge(place.right() - 1, place.center().y());
+    EXPECT_EQ(stage->childAt(rightEdge), button) << a->text().toStdString();
+  }
+  // The user's name shows whole.
+  EXPECT_LE(QFontMetrics(w.currentUserLabel()->font()).horizontalAdvance(w.currentUserLabel()->text()),
+            w.currentUserLabel()->contentsRect().width());
+
+  // Nothing but the margin the roll-up menu keeps on its left below the bank label.
+  EXPECT_GE(testsupport::bandBelow(*stage), 0);
+  EXPECT_LE(testsupport::bandBelow(*stage), w.rollUpMenu()->x());
+  EXPECT_EQ(w.centralWidget()->geometry().bottom(), w.rect().bottom());
+  runState() = RunState{};
+}
+
+// Hidden for the entry window or a workbench, shown again where it was;
+// checked on a real window manager too, which places a window shown without
+// a place of its own anew.
+TEST(MainWindow, ComesBackWhereItWasAfterBeingHidden) {
+  MainWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTest::qWait(200);  // a window manager places it
+  const QRect before = w.geometry();
+  for (int round = 0; round < 3; ++round) {
+    w.hide();
+    // As the entry window does: still up, over the main window's place,
+    // when it shows the main window again.
+    QWidget other(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    other.setGeometry(before.adjusted(0, 0, -100, -100));
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(200);
+    EXPECT_EQ(w.geometry(), before) << round;
+    ASSERT_NE(w.windowHandle(), nullptr);
+    EXPECT_EQ(w.windowHandle()->position(), before.topLeft()) << round;
   }
 }
 
@@ -261,4 +339,58 @@ TEST(QtTranslations, StandardButtonsReadChinese) {
   EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
   EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text().remove('&').remove("(Y)"), QStringLiteral("是"));
   EXPECT_EQ(box.button(QDialogButtonBox::No)->text().remove('&').remove("(N)"), QStringLiteral("否"));
+}
+
+namespace {
+
+// Runs fn on the next modal window of type T once it is up.
+template <typename T>
+void whenModal(std::function<void(T&)> fn) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, fn] {
+    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      fn(*w);
+    }
+  });
+  poll->start(10);
+}
+
+void fillNewBank(bank::NewBankDialog& d, const QString& subject, const QString& folder) {
+  d.subjectNameEdit->setText(subject);
+  d.bankNameEdit->setText(QStringLiteral("初中题库"));
+  d.bankPathEdit->setText(folder);
+  d.okButton->click();
+}
+
+}  // namespace
+
+// The main window is not made active again when these dialogs end (as on
+// X11): the labels follow the new bank all the same.
+TEST_F(MainWindowStart, BankLabelsFollowANewBankWhenTheDialogsEnd) {
+  ui::boxscript::start();
+  const QString banks = program.makeFolder(QStringLiteral("banks"));
+  MainWindow w;
+  w.refreshBankLabel();
+
+  whenModal<bank::NewBankDialog>([&](bank::NewBankDialog& d) { fillNewBank(d, QStringLiteral("物理"), banks); });
+  w.runAction(NavAction::NewBank);
+  EXPECT_TRUE(w.currentBankLabel()->text().endsWith(QStringLiteral("\n当前科目目录为：") + runState().currentSubjectPath));
+  EXPECT_TRUE(runState().currentSubjectPath.endsWith(QStringLiteral("物理")));
+
+  // 清空设置 in bank settings, then a new bank from the dialog it offers.
+  ui::boxscript::answer(ui::BoxAnswer::Yes);
+  whenModal<bank::BankSettingsWindow>([&](bank::BankSettingsWindow& settings) {
+    whenModal<bank::NewBankDialog>([&](bank::NewBankDialog& d) {
+      fillNewBank(d, QStringLiteral("化学"), banks);
+      settings.closeBankSettings();
+    });
+    settings.clearBank();
+  });
+  w.runAction(NavAction::BankSettings);
+  EXPECT_TRUE(runState().currentSubjectPath.endsWith(QStringLiteral("化学")));
+  EXPECT_EQ(w.currentBankLabel()->text(), QStringLiteral("当前题库目录为：") + runState().currentBankDir +
+                                              QStringLiteral("\n当前科目目录为：") + runState().currentSubjectPath);
+  ui::boxscript::stop();
 }

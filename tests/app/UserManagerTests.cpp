@@ -122,6 +122,20 @@ TEST_F(UserManager, ALeftPressEmptiesABox) {
   }
 }
 
+TEST_F(UserManager, EscapeLeavesTheWindowOpenAndATypedNameInPlace) {
+  UserManagerWindow w;
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.userNameEdit()->setFocus();
+  w.userNameEdit()->setText(QStringLiteral("new"));
+  for (QWidget* target : {static_cast<QWidget*>(w.userNameEdit()), static_cast<QWidget*>(w.userList()),
+                          static_cast<QWidget*>(&w)})
+    QTest::keyClick(target, Qt::Key_Escape);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.userNameEdit()->text(), QStringLiteral("new"));
+}
+
 TEST_F(UserManager, ChecksComeInOrderAndWriteNothing) {
   UserManagerWindow w;
   struct Case { QString name, password; std::pair<QString, ui::BoxIcon> box; };

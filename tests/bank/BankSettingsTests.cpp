@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -456,6 +458,46 @@ TEST_F(QuestionTypesTest, EveryTabClickReloadsTheList) {
   ini::writeValue(f.subjectConfig, kTypeSection, u("题型1"), u("孤儿"));
   clickTab(w, 1);
   EXPECT_TRUE(lines(w).isEmpty());  // no 题型数
+}
+
+// By keyboard: focus starts on the tab bar; Right shows the types page,
+// which lists the subject's types, and 添加 keeps them.
+TEST_F(QuestionTypesTest, TheTypesPageReachedByKeyboardListsTheTypes) {
+  writeTypes({u("选择题"), u("填空题")});
+  BankSettingsWindow w;
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_EQ(focus, w.settingsTabs->tabBar());
+  QTest::keyClick(focus, Qt::Key_Right);
+  ASSERT_EQ(w.settingsTabs->currentIndex(), 1);
+  EXPECT_EQ(lines(w), (QStringList{u("选择题"), u("填空题")}));
+
+  boxscript::answerText(u("计算题"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QPushButton* add = w.findChild<QPushButton*>(u("题型添加按钮"));
+  add->setFocus();
+  QTest::keyClick(add, Qt::Key_Space);
+  EXPECT_EQ(lines(w), (QStringList{u("选择题"), u("填空题"), u("计算题")}));
+  EXPECT_EQ(readQuestionTypes(f.subjectConfig), (QStringList{u("选择题"), u("填空题"), u("计算题")}));
+
+  // Back and forth by keyboard: each showing reads the file again.
+  writeTypes({u("判断题")});
+  QTest::keyClick(w.settingsTabs->tabBar(), Qt::Key_Left);
+  QTest::keyClick(w.settingsTabs->tabBar(), Qt::Key_Right);
+  EXPECT_EQ(lines(w), (QStringList{u("判断题")}));
+}
+
+TEST_F(BankSettingsTest, EscapeLeavesTheWindowOpen) {
+  BankSettingsWindow w;
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.result(), 0);
 }
 
 TEST_F(QuestionTypesTest, AddAppendsEvenATakenName) {

@@ -11,6 +11,7 @@
 #include "bank/NewBankDialog.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "support/LayoutChecks.h"
 #include "support/TestFolders.h"
 
 namespace quorlin::bank {
@@ -200,6 +201,16 @@ TEST_F(NewBankTest, BrowseAndCancel) {
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_FALSE(d.isVisible());
   EXPECT_TRUE(filesIn(base).isEmpty());
+}
+
+TEST_F(NewBankTest, NoControlIsCutOrCoveredAndNoBandIsLeft) {
+  NewBankDialog d;
+  d.show();
+  EXPECT_EQ(testsupport::lowControls(d).join(", ").toStdString(), "");
+  EXPECT_EQ(testsupport::overlappingControls(d).join(", ").toStdString(), "");
+  const int rightMargin = d.width() - (d.browseButton->geometry().right() + 1);
+  EXPECT_EQ(testsupport::bandBelow(d), rightMargin);
+  EXPECT_EQ(d.okButton->geometry().topLeft(), QPoint(182, 185));
 }
 
 TEST_F(NewBankTest, OpenBankKeepsOrRestoresTheBankWhenABrowseIsCancelled) {

@@ -26,6 +26,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/table/TableEngine.h"
 #include "platform/ui/Boxes.h"
+#include "support/LayoutChecks.h"
 
 namespace quorlin::bank {
 namespace {
@@ -83,10 +84,9 @@ class EntryWindow : public ::testing::Test {
 
 TEST_F(EntryWindow, OpensBesideWriterWithEveryControlInPlace) {
   EXPECT_EQ(window_->windowTitle(), QStringLiteral("Quorlin-->>试题录入窗口"));
-  EXPECT_EQ(window_->size(), QSize(400, 166));
   EXPECT_TRUE(window_->windowFlags() & Qt::WindowStaysOnTopHint);
   const QRect screen = window_->screen()->geometry();
-  EXPECT_EQ(window_->pos(), QPoint(screen.width() - 400 - 4, 4));
+  EXPECT_EQ(window_->pos(), QPoint(screen.width() - window_->width() - 4, 4));
   EXPECT_FALSE(main_.isVisible());
 
   const std::vector<std::pair<const char*, QRect>> places = {
@@ -96,13 +96,17 @@ TEST_F(EntryWindow, OpensBesideWriterWithEveryControlInPlace) {
       {"单知识点组合框", {7, 80, 151, 20}}, {"知识点列表框", {7, 105, 151, 20}},
       {"题型组合框", {6, 10, 139, 16}},     {"适用级别组合框", {6, 32, 139, 16}},
       {"难度组合框", {6, 54, 139, 16}},     {"来源编辑框", {6, 78, 139, 20}},
-      {"多知识点组合框", {6, 103, 139, 16}}, {"打开按钮", {150, 10, 69, 24}},
-      {"新建按钮", {150, 33, 69, 24}},      {"选中当前题按钮", {150, 56, 69, 24}},
-      {"选中下一题按钮", {150, 79, 69, 24}}, {"保存按钮", {150, 105, 69, 24}},
+      {"多知识点组合框", {6, 103, 139, 16}}, {"打开按钮", {150, 10, 69, 23}},
+      {"新建按钮", {150, 33, 69, 23}},      {"选中当前题按钮", {150, 56, 69, 23}},
+      {"选中下一题按钮", {150, 79, 69, 23}}, {"保存按钮", {150, 105, 69, 24}},
   };
+  // The form's places and widths; a control lower than its font needs grows.
   for (const auto& [name, place] : places) {
     QWidget* w = child<QWidget>(name);
-    if (w) EXPECT_EQ(w->geometry(), place) << name;
+    if (!w) continue;
+    EXPECT_EQ(w->pos(), place.topLeft()) << name;
+    EXPECT_EQ(w->width(), place.width()) << name;
+    EXPECT_GE(w->height(), place.height()) << name;
   }
   EXPECT_EQ(child<QPushButton>("选中当前题按钮")->text(), QStringLiteral("选中当前题"));
   EXPECT_EQ(child<QLineEdit>("来源编辑框")->text(), QStringLiteral("来源"));
@@ -125,6 +129,25 @@ TEST_F(EntryWindow, OpensBesideWriterWithEveryControlInPlace) {
   window_->show();
   window_->close();
   EXPECT_TRUE(main_.isVisible()) << "closing shows the main window again";
+}
+
+TEST_F(EntryWindow, NoControlIsCutOrCoveredAndNoBandIsLeft) {
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  EXPECT_EQ(testsupport::lowControls(*window_).join(", ").toStdString(), "");
+  for (const char* group : {"分组框1", "分组框2"})
+    EXPECT_EQ(testsupport::overlappingControls(*child<QWidget>(group)).join(", ").toStdString(), "") << group;
+  EXPECT_EQ(testsupport::overlappingControls(*window_).join(", ").toStdString(), "");
+  // The groups' own margin below them and on their right, nothing more.
+  EXPECT_EQ(testsupport::bandBelow(*window_), 2);
+  EXPECT_EQ(window_->width(), child<QWidget>("分组框2")->geometry().right() + 1 + 2);
+  for (const char* group : {"分组框1", "分组框2"}) {
+    QWidget* g = child<QWidget>(group);
+    for (QWidget* c : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (c->objectName().startsWith(QLatin1String("qt_"))) continue;
+      EXPECT_TRUE(g->rect().contains(c->geometry())) << c->objectName().toStdString();
+    }
+  }
 }
 
 TEST_F(EntryWindow, OpensWithEmptyCombosWhenConfigurationAndCatalogueAreMissing) {
@@ -213,20 +236,54 @@ TEST_F(EntryWindow, TheKnowledgePointListGrowsUpwardAndResetsOnAPick) {
   EXPECT_EQ(pointList()->geometry(), QRect(7, 105, 105, 20));
 }
 
-TEST_F(EntryWindow, TheListShowsWhileTheAllPointsComboHasFocus) {
+// By keyboard: the list shows while the all-points combo has focus, its
+// drop-down open included, so the teacher sees the points already chosen.
+TEST_F(EntryWindow, TheListShowsWhileTheAllPointsComboOrItsDropDownHasFocus) {
   QComboBox* all = combo("多知识点组合框");
   pick(all, QStringLiteral("消元法"));
-  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-  QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
   window_->show();
-  QCoreApplication::sendEvent(all, &out);
-  EXPECT_FALSE(pointList()->isVisible());
-  EXPECT_EQ(pointList()->count(), 1) << "a hidden list keeps its points";
-  QCoreApplication::sendEvent(all, &in);
+  QApplication::setActiveWindow(window_.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QLineEdit* source = child<QLineEdit>("来源编辑框");
+  source->setFocus();
+  QTest::keyClick(source, Qt::Key_Tab);
+  ASSERT_TRUE(all->hasFocus());
   EXPECT_TRUE(pointList()->isVisible());
-  QCoreApplication::sendEvent(all, &popup);
-  EXPECT_TRUE(pointList()->isVisible()) << "its own drop-down is not leaving it";
+
+  QTest::keyClick(all, Qt::Key_Down, Qt::AltModifier);  // opens the drop-down
+  ASSERT_TRUE(all->view()->isVisible());
+  EXPECT_TRUE(pointList()->isVisible()) << "the chosen points stay in sight while picking";
+  QTest::keyClick(all->view(), Qt::Key_Up);
+  QTest::keyClick(all->view(), Qt::Key_Return);
+  EXPECT_FALSE(all->view()->isVisible());
+  EXPECT_EQ(pointList()->count(), 2);
+  EXPECT_TRUE(pointList()->isVisible());
+
+  QTest::keyClick(all, Qt::Key_Tab);  // on to the next control
+  EXPECT_FALSE(all->hasFocus());
+  EXPECT_FALSE(pointList()->isVisible());
+  EXPECT_EQ(pointList()->count(), 2) << "a hidden list keeps its points";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_TRUE(pointList()->isVisible());
+}
+
+// Esc closes the drop-down it was pressed in, never the window with the
+// teacher's Writer document.
+TEST_F(EntryWindow, EscapeLeavesTheWindowOpen) {
+  window_->show();
+  QApplication::setActiveWindow(window_.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QComboBox* type = combo("题型组合框");
+  type->setFocus();
+  QTest::keyClick(type, Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(type->view()->isVisible());
+  QTest::keyClick(type->view(), Qt::Key_Escape);
+  EXPECT_FALSE(type->view()->isVisible());
+  for (QWidget* target : {static_cast<QWidget*>(type), static_cast<QWidget*>(child<QPushButton>("打开按钮")),
+                          static_cast<QWidget*>(window_.get())})
+    QTest::keyClick(target, Qt::Key_Escape);
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_FALSE(main_.isVisible()) << "the main window stays hidden behind it";
 }
 
 TEST_F(EntryWindow, TheSourceBoxEmptiesOnAClickAndGetsItsPlaceholderBack) {
@@ -313,11 +370,13 @@ TEST(DuplicateNoticeWindow, ShowsCentredOnTopAndClosesItself) {
     ++shown;
     EXPECT_TRUE(notice.isVisible());
     EXPECT_EQ(notice.windowTitle(), QStringLiteral("试题重复！"));
-    EXPECT_EQ(notice.size(), QSize(119, 69));
+    EXPECT_EQ(notice.width(), 119);
+    EXPECT_EQ(testsupport::bandBelow(notice), 6) << "the label's own margin, no empty band";
+    EXPECT_EQ(testsupport::lowControls(notice).join(", ").toStdString(), "");
     EXPECT_TRUE(notice.windowFlags() & Qt::WindowStaysOnTopHint);
     const QRect screen = notice.screen()->geometry();
-    EXPECT_EQ(notice.pos(), QPoint(static_cast<int>(screen.width() / 2.0 - 119 / 2.0),
-                                   static_cast<int>(screen.height() / 2.0 - 69 / 2.0)));
+    EXPECT_EQ(notice.pos(), QPoint(static_cast<int>(screen.width() / 2.0 - notice.width() / 2.0),
+                                   static_cast<int>(screen.height() / 2.0 - notice.height() / 2.0)));
     const auto* label = notice.findChild<QLabel*>(QStringLiteral("标签1"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("试题重复！"));

@@ -5,10 +5,15 @@
 #include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/text/ControlCharacter.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+
+#include <QFileInfo>
 
 #include "platform/office/OfficeDocument.h"
 #include "platform/office/WordApp.h"
@@ -67,7 +72,17 @@ QString WordDocument::attachedTemplate() const {
 
 bool WordDocument::setAttachedTemplate(const QString& templatePath) {
   if (!document_ || !document_->alive()) return false;
-  return attachTemplate(*document_, templatePath, false);
+  // Recording the template is no change of the teacher's: the document is
+  // as modified afterwards as it was before.
+  const bool wasModified = modified();
+  const bool attached = attachTemplate(*document_, templatePath, false);
+  try {
+    CallWatch watch(*document_->connection);
+    Reference<css::util::XModifiable> modifiable(document_->model, UNO_QUERY_THROW);
+    if (modifiable->isModified() != wasModified) modifiable->setModified(wasModified);
+  } catch (...) {
+  }
+  return attached;
 }
 
 QString WordDocument::path() const {
@@ -77,6 +92,43 @@ QString WordDocument::path() const {
     return fromFileUrl(document_->model->getURL());
   } catch (...) {
     return QString();
+  }
+}
+
+bool WordDocument::modified() const {
+  if (!document_ || !document_->alive()) return false;
+  try {
+    CallWatch watch(*document_->connection);
+    Reference<css::util::XModifiable> modifiable(document_->model, UNO_QUERY_THROW);
+    return modifiable->isModified();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool WordDocument::save(const QString& asPath) {
+  if (!document_ || !document_->alive()) return false;
+  try {
+    CallWatch watch(*document_->connection);
+    Reference<css::frame::XStorable> storable(document_->model, UNO_QUERY_THROW);
+    if (asPath.isEmpty()) {
+      if (!storable->hasLocation() || storable->isReadonly()) return false;
+      storable->store();
+      return true;
+    }
+    const QString suffix = QFileInfo(asPath).suffix().toLower();
+    const char* filter = suffix == QLatin1String("doc")    ? "MS Word 97"
+                         : suffix == QLatin1String("docx") ? "MS Word 2007 XML"
+                                                           : "writer8";
+    css::uno::Sequence<css::beans::PropertyValue> args(2);
+    args.getArray()[0].Name = "FilterName";
+    args.getArray()[0].Value <<= ::rtl::OUString::createFromAscii(filter);
+    args.getArray()[1].Name = "Overwrite";
+    args.getArray()[1].Value <<= true;
+    storable->storeAsURL(toFileUrl(asPath), args);
+    return true;
+  } catch (...) {
+    return false;
   }
 }
 

@@ -30,6 +30,13 @@ class WordDocument : public QObject {
   // The document's location as a file path; empty for a new document.
   QString path() const;
 
+  // Whether the document holds changes not saved yet.
+  bool modified() const;
+  // Saves the document to its own file in its own format or, given a path,
+  // as that file (Word 97 for ".doc", Word 2007 for ".docx", else
+  // OpenDocument), which becomes its file. False when it could not be saved.
+  bool save(const QString& asPath = QString());
+
   // The layer's own handle (opaque outside it).
   const std::shared_ptr<OfficeDocument>& document() const { return document_; }
 

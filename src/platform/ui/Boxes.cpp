@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <deque>
 #include <variant>
@@ -38,7 +39,8 @@ BoxAnswer scriptedAnswer(BoxButtons buttons) {
   }
   switch (buttons) {
     case BoxButtons::YesNo: return BoxAnswer::No;
-    case BoxButtons::OkCancel: return BoxAnswer::Cancel;
+    case BoxButtons::OkCancel:
+    case BoxButtons::SaveDiscardCancel: return BoxAnswer::Cancel;
     case BoxButtons::Ok: break;
   }
   return BoxAnswer::Ok;
@@ -88,9 +90,18 @@ BoxAnswer messageBox(const QString& text, const QString& title, BoxIcon icon, Bo
     defaultButton = QMessageBox::Yes;
   } else if (buttons == BoxButtons::OkCancel) {
     qtButtons = QMessageBox::Ok | QMessageBox::Cancel;
+  } else if (buttons == BoxButtons::SaveDiscardCancel) {
+    qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    defaultButton = QMessageBox::Yes;
   }
   QMessageBox box(qtIcon, caption(title), text, qtButtons, owner(parent));
   box.setDefaultButton(defaultButton);
+  if (buttons == BoxButtons::SaveDiscardCancel) {
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("不保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setEscapeButton(QMessageBox::Cancel);
+  }
   switch (box.exec()) {
     case QMessageBox::Yes: return BoxAnswer::Yes;
     case QMessageBox::No: return BoxAnswer::No;
@@ -99,9 +110,9 @@ BoxAnswer messageBox(const QString& text, const QString& title, BoxIcon icon, Bo
     default: break;
   }
   // Closed by its close box: the answer that changes nothing.
-  return buttons == BoxButtons::YesNo ? BoxAnswer::No
-         : buttons == BoxButtons::OkCancel ? BoxAnswer::Cancel
-                                           : BoxAnswer::Ok;
+  return buttons == BoxButtons::YesNo                                                 ? BoxAnswer::No
+         : buttons == BoxButtons::OkCancel || buttons == BoxButtons::SaveDiscardCancel ? BoxAnswer::Cancel
+                                                                                       : BoxAnswer::Ok;
 }
 
 QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,

@@ -11,7 +11,8 @@ class QWidget;
 namespace quorlin::ui {
 
 enum class BoxIcon { None, Stop, Exclamation, Information, Question };
-enum class BoxButtons { Ok, YesNo, OkCancel };
+// SaveDiscardCancel: "保存" answers Yes, "不保存" No, "取消" (and Esc) Cancel.
+enum class BoxButtons { Ok, YesNo, OkCancel, SaveDiscardCancel };
 enum class BoxAnswer { Ok, Cancel, Yes, No };
 
 // The caption of a box shown without a title of its own.
