@@ -33,6 +33,24 @@ bool transferQuestion(WordPairs& words, const QString& path) {
   return true;
 }
 
+// A Writer that died, or stopped answering and was given up, has left the
+// paper short of what the plan holds.
+bool bothWritersRun(const WordPairs& words) {
+  return wordStarted(words.paperApp) == 1 && wordStarted(words.copyApp) == 1;
+}
+
+// Nothing of an unfinished paper is left running: the teacher publishes again.
+PublishOutcome abandonPaper(WordPairs& words) {
+  closeEditorWord(words.paperApp, words.paperDocs);
+  wordCloseDocuments(words.copyDocs);
+  wordReleaseDocuments(words.copyDocs);
+  wordQuitApplication(words.copyApp);
+  wordReleaseApp(words.copyApp);
+  ui::messageBox(QStringLiteral("Word 在发布过程中退出或停止响应，试卷未能完成。\n请再次发布试卷。"),
+                 QStringLiteral("错误！"), ui::BoxIcon::Exclamation);
+  return PublishOutcome::WriterLost;
+}
+
 }  // namespace
 
 void closeEditorWord(WordApp& app, WordDocs& docs) {
@@ -63,7 +81,8 @@ PublishOutcome publishToWord(WordPairs words, const PublishPlan& plan, const QSt
     closeEditorWord(words.paperApp, words.paperDocs);
     return PublishOutcome::WordFailed;
   }
-  wordVisible(words.copyApp, 1);
+  // The copy Writer is left out of sight: the teacher watches the paper
+  // grow, and a question shown for a moment would only cost time to lay out.
 
   if (extras.header) {
     const PaperHeaderLines& h = *extras.header;
@@ -74,12 +93,15 @@ PublishOutcome publishToWord(WordPairs words, const PublishPlan& plan, const QSt
   for (const PlannedSection& section : plan) {
     typeLine(words.paperDocs, section.heading);
     for (const PlannedQuestion& q : section.questions) {
-      if (!transferQuestion(words, bank::documentPath(questionFolder, q.document))) continue;
-      if (extras.showSource)
+      const bool placed = transferQuestion(words, bank::documentPath(questionFolder, q.document));
+      if (!bothWritersRun(words)) return abandonPaper(words);
+      if (placed && extras.showSource)
         typeLine(words.paperDocs, QStringLiteral("（") + bank::removeSpaces(q.source) + QStringLiteral("）"));
     }
+    if (!bothWritersRun(words)) return abandonPaper(words);
   }
   wordRunMacro(words.paperDocs, QStringLiteral("美化"));
+  if (!bothWritersRun(words)) return abandonPaper(words);
   return PublishOutcome::Published;
 }
 

@@ -9,6 +9,9 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+
+#include <QFileInfo>
 
 #include "platform/office/OfficeDocument.h"
 #include "platform/office/WordApp.h"
@@ -29,6 +32,10 @@ namespace {
 WordDocs::State& stateOf(WordDocs& docs) { return docs.state(); }
 
 bool officeUsable(const WordDocs::State& s) { return s.office && s.office->alive(); }
+
+// A headless office shows nothing, yet lays out a document loaded as visible
+// for a screen: several times the cost of a hidden load.
+bool loadsHidden(const WordDocs::State& s) { return !s.office->visible() || s.office->headless(); }
 
 // The active document: ours while it is open, else whatever text document the
 // teacher has in front in that office.
@@ -66,7 +73,24 @@ QString WordDocument::attachedTemplate() const {
 
 bool WordDocument::setAttachedTemplate(const QString& templatePath) {
   if (!document_ || !document_->alive()) return false;
-  return attachTemplate(*document_, templatePath, false);
+  // A new document takes the template's look; one opened from a file keeps
+  // its own, as in Word, and stays unchanged, so that copying it whole can
+  // take the file as it is.
+  if (path().isEmpty()) return attachTemplate(*document_, templatePath, false);
+  if (!QFileInfo(templatePath).isFile()) return false;
+  try {
+    CallWatch watch(*document_->connection);
+    Reference<css::util::XModifiable> modifiable(document_->model, UNO_QUERY_THROW);
+    const bool wasModified = modifiable->isModified();
+    Reference<css::document::XDocumentPropertiesSupplier> info(document_->model, UNO_QUERY_THROW);
+    auto properties = info->getDocumentProperties();
+    properties->setTemplateURL(toFileUrl(templatePath));
+    properties->setTemplateName(toOUString(QFileInfo(templatePath).completeBaseName()));
+    if (!wasModified) modifiable->setModified(false);
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 QString WordDocument::path() const {
@@ -91,7 +115,7 @@ bool wordBindDocuments(WordDocs& docs, WordApp& app, bool newDocument) {
   // The component keeps its office while the application lets go of it.
   s.office = app.connection()->shared_from_this();
   if (!newDocument) return true;
-  auto model = loadDocument(*s.office, QStringLiteral("private:factory/swriter"), !s.office->visible());
+  auto model = loadDocument(*s.office, QStringLiteral("private:factory/swriter"), loadsHidden(s));
   if (!model.is()) return false;
   s.active = std::make_shared<OfficeDocument>(s.office, model);
   return true;
@@ -100,7 +124,7 @@ bool wordBindDocuments(WordDocs& docs, WordApp& app, bool newDocument) {
 bool wordOpenDocument(WordDocs& docs, const QString& path) {
   WordDocs::State& s = stateOf(docs);
   if (!officeUsable(s) || path.isEmpty()) return false;
-  auto model = loadDocument(*s.office, path, !s.office->visible());
+  auto model = loadDocument(*s.office, path, loadsHidden(s));
   if (!model.is()) return false;
   s.active = std::make_shared<OfficeDocument>(s.office, model);
   return true;
