@@ -1,0 +1,211 @@
+// A Writer lost while a paper is published, with a real headless LibreOffice:
+// the paper Writer or the copy Writer is killed or stopped part way through
+// the questions. The teacher is told, the window stays open with its paper,
+// and no office of the attempt is left running.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "WorkbenchBank.h"
+#include "entry/EntryBank.h"
+#include "office/OfficeFixtures.h"
+#include "office/OfficeTestSupport.h"
+#include "platform/files/Files.h"
+#include "platform/office/OfficeConnection.h"
+#include "platform/office/WordApp.h"
+#include "platform/table/TableEngine.h"
+#include "platform/ui/Boxes.h"
+#include "workbench/PaperRules.h"
+#include "workbench/PaperWorkbenchWindow.h"
+#include "workbench/QuestionListModel.h"
+
+namespace quorlin::workbench {
+namespace {
+
+using namespace office;
+namespace boxscript = ui::boxscript;
+
+constexpr int kQuestions = 80;
+
+struct Child {
+  pid_t pid;
+  unsigned long long startTicks;
+};
+
+// The LibreOffice processes this test started, oldest first, but for those
+// already running before (the preview's).
+std::vector<Child> officeChildren(const std::vector<pid_t>& before = {}) {
+  std::vector<Child> out;
+  const QString parent = QString::number(::getpid());
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool number = false;
+    const pid_t pid = entry.toInt(&number);
+    if (!number) continue;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray s = stat.readAll();
+    const int close = s.lastIndexOf(')');
+    if (close < 0 || !s.mid(s.indexOf('(') + 1, close - s.indexOf('(') - 1).startsWith("soffice")) continue;
+    const QList<QByteArray> fields = s.mid(close + 2).split(' ');  // fields from the state on
+    if (fields.size() < 20 || fields[0] == "Z" || fields[1] != parent.toLatin1()) continue;
+    if (std::find(before.begin(), before.end(), pid) != before.end()) continue;
+    out.push_back({pid, fields[19].toULongLong()});
+  }
+  std::sort(out.begin(), out.end(), [](const Child& a, const Child& b) { return a.startTicks < b.startTicks; });
+  return out;
+}
+
+enum class Target { PaperWriter, CopyWriter };
+
+// Waits until both Writers of a publishing run, lets some questions through,
+// then sends the signal to the chosen one's process group.
+class WriterLoss {
+ public:
+  WriterLoss(Target target, int signal) {
+    for (const Child& c : officeChildren()) before_.push_back(c.pid);
+    thread_ = std::thread([this, target, signal] {
+      const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!stop_ && std::chrono::steady_clock::now() < give) {
+        const std::vector<Child> children = officeChildren(before_);
+        if (children.size() >= 2) {
+          paper_ = children[0].pid;
+          copy_ = children[1].pid;
+          std::this_thread::sleep_for(std::chrono::milliseconds(600));
+          const pid_t victim = target == Target::PaperWriter ? paper_.load() : copy_.load();
+          sent_ = true;
+          ::kill(-victim, signal);
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+  }
+  ~WriterLoss() {
+    stop_ = true;
+    thread_.join();
+    // A process left over must not stay stopped or running after the test.
+    for (pid_t pid : {paper_.load(), copy_.load()}) {
+      if (pid <= 0 || !testsupport::processExists(pid)) continue;
+      ::kill(-pid, SIGCONT);
+      ::kill(-pid, SIGKILL);
+    }
+  }
+  bool sent() const { return sent_; }
+  pid_t paperPid() const { return paper_; }
+  pid_t copyPid() const { return copy_; }
+  // The offices started since the loss was armed.
+  std::vector<Child> started() const { return officeChildren(before_); }
+
+ private:
+  std::vector<pid_t> before_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> sent_{false};
+  std::atomic<pid_t> paper_{0};
+  std::atomic<pid_t> copy_{0};
+};
+
+class PublishWriterLoss : public ::testing::TestWithParam<std::tuple<Target, int>> {
+ protected:
+  static void SetUpTestSuite() {
+    sources = new testsupport::ProgramFolderFixture;
+    WordApp writer;
+    ASSERT_TRUE(wordStart(writer));
+    ASSERT_TRUE(testsupport::writeQuestionDocument(*writer.connection(), sources->root() + QStringLiteral("/q.doc"),
+                                                   QStringLiteral("1. 题文")));
+  }
+  static void TearDownTestSuite() {
+    delete sources;
+    sources = nullptr;
+  }
+  void SetUp() override {
+    bank_ = testsupport::makeEntryBank(folder_);
+    for (int i = 1; i <= kQuestions; ++i) {
+      const QString name = QStringLiteral("%1.doc").arg(i);
+      ASSERT_TRUE(files::copyFile(sources->root() + QStringLiteral("/q.doc"),
+                                  bank::documentPath(bank_.files.questionFolder, name)));
+      ASSERT_TRUE(testsupport::addQuestionRecord(bank_.files, {name, "选择题", "解方程", "甲"}));
+    }
+    boxscript::start();
+    PaperWorkbenchWindow::forgetListRefreshRoutines();
+    window_ = std::make_unique<PaperWorkbenchWindow>(WorkbenchKind::Manual, &main_);
+    window_->show();
+    auto& catalogue = window_->catalogueTreeBinding();
+    catalogue.widget()->setCurrentItem(catalogue.itemAt(2));  // every question
+    ASSERT_EQ(window_->questionModel().rowCount(), kQuestions);
+    boxscript::answerText(QStringLiteral("期中"));
+    window_->newPaper();
+    window_->addAllQuestionsToPaper();
+    boxscript::clearShown();
+  }
+  void TearDown() override {
+    window_.reset();
+    boxscript::stop();
+    table::tables().closeAllTables();
+  }
+
+  static testsupport::ProgramFolderFixture* sources;
+  testsupport::ProgramFolderFixture folder_;
+  testsupport::EntryBank bank_;
+  QWidget main_;
+  std::unique_ptr<PaperWorkbenchWindow> window_;
+};
+testsupport::ProgramFolderFixture* PublishWriterLoss::sources = nullptr;
+
+TEST_P(PublishWriterLoss, TheTeacherIsToldTheWindowStaysAndNoOfficeOfTheAttemptIsLeft) {
+  const auto [target, signal] = GetParam();
+  PaperWorkbenchWindow& w = *window_;
+  const QStringList paper = paperQuestions(w.paperTreeBinding().model(), w.currentPaperNode);
+  ASSERT_EQ(paper.size(), kQuestions);
+
+  WriterLoss loss(target, signal);
+  QElapsedTimer timer;
+  timer.start();
+  w.publishPaper();
+  const qint64 took = timer.elapsed();
+  ASSERT_TRUE(loss.sent()) << "publishing ended before a Writer was lost";
+
+  // A stopped Writer is given up within the call bound, not after a minute.
+  EXPECT_LT(took, 30000);
+  ASSERT_EQ(boxscript::shown().size(), 1u);
+  EXPECT_EQ(boxscript::shown()[0].title, QStringLiteral("错误！"));
+  EXPECT_TRUE(boxscript::shown()[0].text.contains(QStringLiteral("试卷未能完成")));
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_NE(w.result(), QDialog::Accepted);
+  EXPECT_EQ(paperQuestions(w.paperTreeBinding().model(), w.currentPaperNode), paper);
+  EXPECT_EQ(wordStarted(w.wordApp1()), 0);
+  EXPECT_EQ(wordStarted(w.wordApp2()), 0);
+  EXPECT_FALSE(testsupport::processExists(loss.paperPid()));
+  EXPECT_FALSE(testsupport::processExists(loss.copyPid()));
+  EXPECT_TRUE(loss.started().empty());
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Target, int>>& info) {
+  const Target target = std::get<0>(info.param);
+  const int signal = std::get<1>(info.param);
+  return std::string(target == Target::PaperWriter ? "PaperWriter" : "CopyWriter") +
+         (signal == SIGKILL ? "Killed" : "Stopped");
+}
+
+INSTANTIATE_TEST_SUITE_P(, PublishWriterLoss,
+                         ::testing::Values(std::tuple{Target::PaperWriter, SIGKILL},
+                                           std::tuple{Target::CopyWriter, SIGKILL},
+                                           std::tuple{Target::PaperWriter, SIGSTOP},
+                                           std::tuple{Target::CopyWriter, SIGSTOP}),
+                         caseName);
+
+}  // namespace
+}  // namespace quorlin::workbench
