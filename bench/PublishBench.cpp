@@ -84,12 +84,13 @@ T median(std::vector<T> v) {
   return v.empty() ? T{} : v[v.size() / 2];
 }
 
-// The layer's own transfer of every document into a new paper, per question
-// (one transfer first, so that both Writers have loaded the filters).
-double transferPerQuestion(office::WordApp& copyApp, const QStringList& documents) {
-  office::WordApp paperApp;
+// The layer's own transfer of every document into a new paper, per question,
+// between two Writers of its own (one transfer first, so that both have
+// loaded the filters).
+double transferPerQuestion(const QStringList& documents) {
+  office::WordApp paperApp, copyApp;
   office::WordDocs paper, copy;
-  if (!office::wordStart(paperApp) || !office::wordBindDocuments(paper, paperApp, true) ||
+  if (!office::wordStart(paperApp) || !office::wordStart(copyApp) || !office::wordBindDocuments(paper, paperApp, true) ||
       !office::wordBindDocuments(copy, copyApp, false))
     return -1;
   std::vector<double> each;
@@ -105,6 +106,8 @@ double transferPerQuestion(office::WordApp& copyApp, const QStringList& document
   office::wordCloseDocuments(paper);
   office::wordReleaseDocuments(paper);
   office::wordReleaseApp(paperApp);
+  office::wordReleaseDocuments(copy);
+  office::wordReleaseApp(copyApp);
   double sum = 0;
   for (double v : each) sum += v;
   return sum / each.size();
@@ -186,7 +189,7 @@ int main(int argc, char** argv) {
     office::wordReleaseApp(probe);
 
     if (mode != QStringLiteral("publish")) {
-      const double transfer = transferPerQuestion(copyApp, documents);
+      const double transfer = transferPerQuestion(documents);
       if (transfer < 0) {
         std::fprintf(stderr, "the transfer failed\n");
         return 1;
