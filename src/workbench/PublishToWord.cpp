@@ -84,6 +84,7 @@ PublishOutcome publishToWord(WordPairs words, const PublishPlan& plan, const QSt
   // The copy Writer is left out of sight: the teacher watches the paper
   // grow, and a question shown for a moment would only cost time to lay out.
 
+  wordHoldScreen(words.paperDocs, 1);
   if (extras.header) {
     const PaperHeaderLines& h = *extras.header;
     for (const QString& part : {h.school, h.term, h.grade, h.examType}) wordTypeText(words.paperDocs, 0, part);
@@ -101,6 +102,7 @@ PublishOutcome publishToWord(WordPairs words, const PublishPlan& plan, const QSt
     if (!bothWritersRun(words)) return abandonPaper(words);
   }
   wordRunMacro(words.paperDocs, QStringLiteral("美化"));
+  wordHoldScreen(words.paperDocs, 0);
   if (!bothWritersRun(words)) return abandonPaper(words);
   return PublishOutcome::Published;
 }

@@ -70,26 +70,29 @@ std::vector<Child> officeChildren(const std::vector<pid_t>& before = {}) {
 
 enum class Target { PaperWriter, CopyWriter };
 
-// Waits until both Writers of a publishing run, lets some questions through,
-// then sends the signal to the chosen one's process group.
+// Once publishing has reached the fifth question (the copy Writer's lock on
+// its document shows it), sends the signal to the chosen Writer's process group.
 class WriterLoss {
  public:
-  WriterLoss(Target target, int signal) {
+  WriterLoss(Target target, int signal, const QString& questionFolder) {
     for (const Child& c : officeChildren()) before_.push_back(c.pid);
-    thread_ = std::thread([this, target, signal] {
-      const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    thread_ = std::thread([this, target, signal, questionFolder] {
+      const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      const QDir folder(questionFolder);
       while (!stop_ && std::chrono::steady_clock::now() < give) {
-        const std::vector<Child> children = officeChildren(before_);
+        bool underWay = false;
+        for (const QString& lock : folder.entryList({QStringLiteral(".~lock.*")}, QDir::Files | QDir::Hidden))
+          underWay = underWay || lock.mid(7).section(QLatin1Char('.'), 0, 0).toInt() >= 5;
+        const std::vector<Child> children = underWay ? officeChildren(before_) : std::vector<Child>{};
         if (children.size() >= 2) {
           paper_ = children[0].pid;
           copy_ = children[1].pid;
-          std::this_thread::sleep_for(std::chrono::milliseconds(600));
           const pid_t victim = target == Target::PaperWriter ? paper_.load() : copy_.load();
           sent_ = true;
           ::kill(-victim, signal);
           return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
     });
   }
@@ -171,7 +174,7 @@ TEST_P(PublishWriterLoss, TheTeacherIsToldTheWindowStaysAndNoOfficeOfTheAttemptI
   const QStringList paper = paperQuestions(w.paperTreeBinding().model(), w.currentPaperNode);
   ASSERT_EQ(paper.size(), kQuestions);
 
-  WriterLoss loss(target, signal);
+  WriterLoss loss(target, signal, bank_.files.questionFolder);
   QElapsedTimer timer;
   timer.start();
   w.publishPaper();

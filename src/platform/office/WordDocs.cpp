@@ -158,6 +158,17 @@ void wordTypeText(WordDocs& docs, int mode, const QString& text) {
   }
 }
 
+void wordHoldScreen(WordDocs& docs, int hold) {
+  auto doc = activeDocument(stateOf(docs));
+  if (!doc) return;
+  try {
+    CallWatch watch(*doc->connection);
+    if (hold) doc->model->lockControllers();
+    else if (doc->model->hasControllersLocked()) doc->model->unlockControllers();
+  } catch (...) {
+  }
+}
+
 void wordCloseDocuments(WordDocs& docs) {
   WordDocs::State& s = stateOf(docs);
   auto doc = activeDocument(s);

@@ -73,6 +73,10 @@ bool wordRunMacro(WordDocs& docs, const QString& name);
 // Mode 0 types the text at the insertion point; mode 1 ends the paragraph.
 void wordTypeText(WordDocs& docs, int mode, const QString& text);
 
+// While held (1), the active document's windows stop following each change:
+// Writer lays the document out and repaints once when released (0).
+void wordHoldScreen(WordDocs& docs, int hold);
+
 // Closes the active document, dropping unsaved changes.
 void wordCloseDocuments(WordDocs& docs);
 
