@@ -6,20 +6,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <signal.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <thread>
-#include <vector>
 
 #include "WorkbenchBank.h"
+#include "WriterLoss.h"
 #include "entry/EntryBank.h"
 #include "office/OfficeFixtures.h"
 #include "office/OfficeTestSupport.h"
@@ -36,90 +29,11 @@ namespace quorlin::workbench {
 namespace {
 
 using namespace office;
+using testsupport::Target;
+using testsupport::WriterLoss;
 namespace boxscript = ui::boxscript;
 
 constexpr int kQuestions = 80;
-
-struct Child {
-  pid_t pid;
-  unsigned long long startTicks;
-};
-
-// The LibreOffice processes this test started, oldest first, but for those
-// already running before (the preview's).
-std::vector<Child> officeChildren(const std::vector<pid_t>& before = {}) {
-  std::vector<Child> out;
-  const QString parent = QString::number(::getpid());
-  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    bool number = false;
-    const pid_t pid = entry.toInt(&number);
-    if (!number) continue;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QByteArray s = stat.readAll();
-    const int close = s.lastIndexOf(')');
-    if (close < 0 || !s.mid(s.indexOf('(') + 1, close - s.indexOf('(') - 1).startsWith("soffice")) continue;
-    const QList<QByteArray> fields = s.mid(close + 2).split(' ');  // fields from the state on
-    if (fields.size() < 20 || fields[0] == "Z" || fields[1] != parent.toLatin1()) continue;
-    if (std::find(before.begin(), before.end(), pid) != before.end()) continue;
-    out.push_back({pid, fields[19].toULongLong()});
-  }
-  std::sort(out.begin(), out.end(), [](const Child& a, const Child& b) { return a.startTicks < b.startTicks; });
-  return out;
-}
-
-enum class Target { PaperWriter, CopyWriter };
-
-// Once publishing has reached the fifth question (the copy Writer's lock on
-// its document shows it), sends the signal to the chosen Writer's process group.
-class WriterLoss {
- public:
-  WriterLoss(Target target, int signal, const QString& questionFolder) {
-    for (const Child& c : officeChildren()) before_.push_back(c.pid);
-    thread_ = std::thread([this, target, signal, questionFolder] {
-      const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      const QDir folder(questionFolder);
-      while (!stop_ && std::chrono::steady_clock::now() < give) {
-        bool underWay = false;
-        for (const QString& lock : folder.entryList({QStringLiteral(".~lock.*")}, QDir::Files | QDir::Hidden))
-          underWay = underWay || lock.mid(7).section(QLatin1Char('.'), 0, 0).toInt() >= 5;
-        const std::vector<Child> children = underWay ? officeChildren(before_) : std::vector<Child>{};
-        if (children.size() >= 2) {
-          paper_ = children[0].pid;
-          copy_ = children[1].pid;
-          const pid_t victim = target == Target::PaperWriter ? paper_.load() : copy_.load();
-          sent_ = true;
-          ::kill(-victim, signal);
-          return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-    });
-  }
-  ~WriterLoss() {
-    stop_ = true;
-    thread_.join();
-    // A process left over must not stay stopped or running after the test.
-    for (pid_t pid : {paper_.load(), copy_.load()}) {
-      if (pid <= 0 || !testsupport::processExists(pid)) continue;
-      ::kill(-pid, SIGCONT);
-      ::kill(-pid, SIGKILL);
-    }
-  }
-  bool sent() const { return sent_; }
-  pid_t paperPid() const { return paper_; }
-  pid_t copyPid() const { return copy_; }
-  // The offices started since the loss was armed.
-  std::vector<Child> started() const { return officeChildren(before_); }
-
- private:
-  std::vector<pid_t> before_;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> sent_{false};
-  std::atomic<pid_t> paper_{0};
-  std::atomic<pid_t> copy_{0};
-};
 
 class PublishWriterLoss : public ::testing::TestWithParam<std::tuple<Target, int>> {
  protected:
