@@ -76,10 +76,10 @@ bool WordDocument::setAttachedTemplate(const QString& templatePath) {
   // A new document takes the template's look; one opened from a file keeps
   // its own, as in Word, and stays unchanged, so that copying it whole can
   // take the file as it is.
-  if (path().isEmpty()) return attachTemplate(*document_, templatePath, false);
   if (!QFileInfo(templatePath).isFile()) return false;
   try {
     CallWatch watch(*document_->connection);
+    if (document_->model->getURL().isEmpty()) return attachTemplate(*document_, templatePath, false);
     Reference<css::util::XModifiable> modifiable(document_->model, UNO_QUERY_THROW);
     const bool wasModified = modifiable->isModified();
     Reference<css::document::XDocumentPropertiesSupplier> info(document_->model, UNO_QUERY_THROW);
