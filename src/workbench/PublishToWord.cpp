@@ -81,9 +81,9 @@ PublishOutcome publishToWord(WordPairs words, const PublishPlan& plan, const QSt
     closeEditorWord(words.paperApp, words.paperDocs);
     return PublishOutcome::WordFailed;
   }
-  // The copy Writer is left out of sight: the teacher watches the paper
-  // grow, and a question shown for a moment would only cost time to lay out.
-
+  // The copy Writer stays out of sight, and the paper is laid out and shown
+  // once it is whole: the teacher is shown the paper, and laying out a
+  // question for a moment, or the paper after every paste, only costs time.
   wordHoldScreen(words.paperDocs, 1);
   if (extras.header) {
     const PaperHeaderLines& h = *extras.header;
