@@ -1,8 +1,14 @@
-// Time to publish a paper of 30 questions (two types, each question a text
-// and a table) with a warm copy Writer: the plan from the question table,
-// the paper Writer started, every question opened, copied and pasted, and
-// "美化". Run by hand:
-//   QUORLIN_OFFICE_HEADLESS=1 QT_QPA_PLATFORM=offscreen build/bin/bench_publish [questions] [rounds]
+// Publishing a paper (two types, each question a text and a table), in one
+// run, one row per figure with its target:
+//   publish   the whole paper with a warm copy Writer: the plan from the
+//             question table, the paper Writer started, every question opened,
+//             copied and pasted, and "美化" (median of the rounds)
+//   ratio     the time a published question takes against the office layer's
+//             own transfer of the same documents measured in this run (open in
+//             a second Writer, "全部复制", close, "粘贴" into a new document)
+// Run by hand (a visible Writer instead: leave out QUORLIN_OFFICE_HEADLESS and
+// give a DISPLAY):
+//   QUORLIN_OFFICE_HEADLESS=1 QT_QPA_PLATFORM=offscreen build/bin/bench_publish [all|publish|ratio] [questions] [rounds]
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 
@@ -70,12 +76,54 @@ bool writeQuestionDoc(office::OfficeConnection& office, const QString& scratch, 
   return ok;
 }
 
+double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+template <typename T>
+T median(std::vector<T> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? T{} : v[v.size() / 2];
+}
+
+// The layer's own transfer of every document into a new paper, per question,
+// between two Writers of its own (one transfer first, so that both have
+// loaded the filters).
+double transferPerQuestion(const QStringList& documents) {
+  office::WordApp paperApp, copyApp;
+  office::WordDocs paper, copy;
+  if (!office::wordStart(paperApp) || !office::wordStart(copyApp) || !office::wordBindDocuments(paper, paperApp, true) ||
+      !office::wordBindDocuments(copy, copyApp, false))
+    return -1;
+  std::vector<double> each;
+  for (int i = -1; i < documents.size(); ++i) {
+    QElapsedTimer t;
+    t.start();
+    if (!office::wordOpenDocument(copy, documents.at(std::max(0, i)))) return -1;
+    office::wordRunMacro(copy, QStringLiteral("全部复制"));
+    office::wordCloseDocuments(copy);
+    office::wordRunMacro(paper, QStringLiteral("粘贴"));
+    if (i >= 0) each.push_back(ms(t));
+  }
+  office::wordCloseDocuments(paper);
+  office::wordReleaseDocuments(paper);
+  office::wordReleaseApp(paperApp);
+  office::wordReleaseDocuments(copy);
+  office::wordReleaseApp(copyApp);
+  double sum = 0;
+  for (double v : each) sum += v;
+  return sum / each.size();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const int questions = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
-  const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+  const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("all");
+  const int questions = argc > 2 ? std::max(1, atoi(argv[2])) : 50;
+  const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
+  if (mode != QStringLiteral("all") && mode != QStringLiteral("publish") && mode != QStringLiteral("ratio")) {
+    std::fprintf(stderr, "usage: bench_publish [all|publish|ratio] [questions] [rounds]\n");
+    return 2;
+  }
   ui::boxscript::start();
 
   QTemporaryDir dir;
@@ -101,7 +149,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write a question document\n");
     return 1;
   }
-  QStringList paper;
+  QStringList paper, documents;
   table::TableEngine& engine = table::tables();
   engine.openTable(files.questionTable);
   for (int i = 1; i <= questions; ++i) {
@@ -111,12 +159,12 @@ int main(int argc, char** argv) {
                          QStringLiteral("解方程"), name, types.at(i % 2), QStringLiteral("高三"), 2,
                          QStringLiteral("admin"), QStringLiteral("来源"), 0, QStringLiteral("题%1").arg(i), false});
     paper.append(name);
+    documents.append(bank::documentPath(files.questionFolder, name));
   }
   engine.closeAllTables();
   runState().currentSubjectPath = subject;
 
-  std::vector<qint64> totals;
-  std::vector<qint64> starts;
+  std::vector<double> totals, starts, transfers;
   for (int r = 0; r < rounds; ++r) {
     office::WordApp paperApp;
     office::WordDocs paperDocs;
@@ -126,7 +174,7 @@ int main(int argc, char** argv) {
     const workbench::PublishPlan plan = workbench::planPaper(files.questionTable, types, paper);
     const auto outcome =
         workbench::publishToWord({paperApp, paperDocs, copyApp, copyDocs}, plan, files.questionFolder);
-    totals.push_back(timer.elapsed());
+    totals.push_back(ms(timer));
     if (outcome != workbench::PublishOutcome::Published) {
       std::fprintf(stderr, "publishing failed\n");
       return 1;
@@ -137,17 +185,34 @@ int main(int argc, char** argv) {
     office::WordApp probe;
     timer.restart();
     office::wordStart(probe);
-    starts.push_back(timer.elapsed());
+    starts.push_back(ms(timer));
     office::wordReleaseApp(probe);
+
+    if (mode != QStringLiteral("publish")) {
+      const double transfer = transferPerQuestion(documents);
+      if (transfer < 0) {
+        std::fprintf(stderr, "the transfer failed\n");
+        return 1;
+      }
+      transfers.push_back(transfer);
+    }
   }
-  std::sort(totals.begin(), totals.end());
-  std::sort(starts.begin(), starts.end());
-  const qint64 total = totals[totals.size() / 2];
-  const qint64 start = starts[starts.size() / 2];
-  std::printf("publish %d questions: median %lld ms over %d rounds (min %lld, max %lld)\n", questions,
-              static_cast<long long>(total), rounds, static_cast<long long>(totals.front()),
-              static_cast<long long>(totals.back()));
-  std::printf("  of which starting the paper Writer about %lld ms; per question about %.0f ms\n",
-              static_cast<long long>(start), double(total - start) / questions);
+  const double total = median(totals);
+  const double start = median(starts);
+  const double perQuestion = (total - start) / questions;
+  std::printf("%s Writer, %d questions, median of %d rounds\n", office::officeHeadless() ? "headless" : "visible",
+              questions, rounds);
+  if (mode != QStringLiteral("ratio"))
+    std::printf("publish a paper, paper Writer start included   %8.0f ms   target <= 5000 ms%s"
+                "   (start %.0f ms, %.0f ms a question; min %.0f, max %.0f)\n",
+                total, total <= 5000 ? "" : "  MISSED", start, perQuestion,
+                *std::min_element(totals.begin(), totals.end()), *std::max_element(totals.begin(), totals.end()));
+  if (mode != QStringLiteral("publish")) {
+    const double transfer = median(transfers);
+    const double ratio = perQuestion / transfer;
+    std::printf("a published question against the transfer       %8.2f x    target <= 1.30 x%s"
+                "   (%.0f ms against %.1f ms)\n",
+                ratio, ratio <= 1.3 ? "" : "  MISSED", perQuestion, transfer);
+  }
   return 0;
 }

@@ -33,6 +33,24 @@ bool transferQuestion(WordPairs& words, const QString& path) {
   return true;
 }
 
+// A Writer that died, or stopped answering and was given up, has left the
+// paper short of what the plan holds.
+bool bothWritersRun(const WordPairs& words) {
+  return wordStarted(words.paperApp) == 1 && wordStarted(words.copyApp) == 1;
+}
+
+// Nothing of an unfinished paper is left running: the teacher publishes again.
+PublishOutcome abandonPaper(WordPairs& words) {
+  closeEditorWord(words.paperApp, words.paperDocs);
+  wordCloseDocuments(words.copyDocs);
+  wordReleaseDocuments(words.copyDocs);
+  wordQuitApplication(words.copyApp);
+  wordReleaseApp(words.copyApp);
+  ui::messageBox(QStringLiteral("Word 在发布过程中退出或停止响应，试卷未能完成。\n请再次发布试卷。"),
+                 QStringLiteral("错误！"), ui::BoxIcon::Exclamation);
+  return PublishOutcome::WriterLost;
+}
+
 }  // namespace
 
 void closeEditorWord(WordApp& app, WordDocs& docs) {
@@ -63,8 +81,10 @@ PublishOutcome publishToWord(WordPairs words, const PublishPlan& plan, const QSt
     closeEditorWord(words.paperApp, words.paperDocs);
     return PublishOutcome::WordFailed;
   }
-  wordVisible(words.copyApp, 1);
-
+  // The copy Writer stays out of sight, and the paper is laid out and shown
+  // once it is whole: the teacher is shown the paper, and laying out a
+  // question for a moment, or the paper after every paste, only costs time.
+  wordHoldScreen(words.paperDocs, 1);
   if (extras.header) {
     const PaperHeaderLines& h = *extras.header;
     for (const QString& part : {h.school, h.term, h.grade, h.examType}) wordTypeText(words.paperDocs, 0, part);
@@ -74,12 +94,16 @@ PublishOutcome publishToWord(WordPairs words, const PublishPlan& plan, const QSt
   for (const PlannedSection& section : plan) {
     typeLine(words.paperDocs, section.heading);
     for (const PlannedQuestion& q : section.questions) {
-      if (!transferQuestion(words, bank::documentPath(questionFolder, q.document))) continue;
-      if (extras.showSource)
+      const bool placed = transferQuestion(words, bank::documentPath(questionFolder, q.document));
+      if (!bothWritersRun(words)) return abandonPaper(words);
+      if (placed && extras.showSource)
         typeLine(words.paperDocs, QStringLiteral("（") + bank::removeSpaces(q.source) + QStringLiteral("）"));
     }
+    if (!bothWritersRun(words)) return abandonPaper(words);
   }
   wordRunMacro(words.paperDocs, QStringLiteral("美化"));
+  wordHoldScreen(words.paperDocs, 0);
+  if (!bothWritersRun(words)) return abandonPaper(words);
   return PublishOutcome::Published;
 }
 

@@ -46,11 +46,15 @@ enum class PublishOutcome {
   EditorWordClosed,
   // Word could not be started or given a new document: nothing was published.
   WordFailed,
+  // A Writer died or stopped answering before the paper was finished: the
+  // teacher was told, and both Writers of the attempt were ended.
+  WriterLost,
 };
 
 // Publishes the plan; the questions' documents lie in questionFolder. The
 // macro results are not tested: a question whose document does not open is
-// left out, the rest goes on.
+// left out, the rest goes on; but when either Writer is lost on the way the
+// paper is not reported as published.
 PublishOutcome publishToWord(WordPairs words, const PublishPlan& plan, const QString& questionFolder,
                              const PublishExtras& extras = {});
 

@@ -52,7 +52,7 @@ class LiveOfficeFault : public ::testing::Test {
     pid = app.connection()->pid();
   }
   void TearDown() override {
-    setCallTimeoutMs(60000);
+    setCallTimeoutMs(defaultCallTimeout);
     wordReleaseDocuments(docs);
     wordReleaseApp(app);
     EXPECT_FALSE(testsupport::processExists(pid));
@@ -61,6 +61,7 @@ class LiveOfficeFault : public ::testing::Test {
   WordApp app;
   WordDocs docs;
   pid_t pid = 0;
+  const int defaultCallTimeout = callTimeoutMs();
 };
 
 TEST_F(LiveOfficeFault, KilledOfficeDropsTheStartedFlagAndCallsFail) {

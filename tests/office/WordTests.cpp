@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
 
 #include <QFile>
 #include <QSignalSpy>
@@ -149,7 +152,7 @@ TEST_F(WordTest, OpenedDocumentsNeverRunTheirOwnMacros) {
   }
 }
 
-TEST_F(WordTest, AttachedTemplateLoadsItsStylesAndIsRecorded) {
+TEST_F(WordTest, AttachedTemplateIsRecordedAndBeautifyStylesTheHeadings) {
   const QString templ = programFile(kTemplateName);
   ASSERT_TRUE(QFile::exists(templ));
   ASSERT_TRUE(wordBindDocuments(*docs, *app, false));
@@ -164,6 +167,42 @@ TEST_F(WordTest, AttachedTemplateLoadsItsStylesAndIsRecorded) {
   ASSERT_GE(styles.size(), 7);
   EXPECT_EQ(styles[0], QStringLiteral("题型标题"));
   EXPECT_NE(styles[1], QStringLiteral("题型标题"));
+}
+
+bool hasParagraphStyle(OfficeDocument& doc, const QString& name) {
+  try {
+    CallWatch watch(*doc.connection);
+    css::uno::Reference<css::style::XStyleFamiliesSupplier> families(doc.model, css::uno::UNO_QUERY_THROW);
+    css::uno::Reference<css::container::XNameAccess> styles(
+        families->getStyleFamilies()->getByName("ParagraphStyles"), css::uno::UNO_QUERY_THROW);
+    return styles->hasByName(toOUString(name));
+  } catch (...) {
+    return false;
+  }
+}
+
+bool isModified(OfficeDocument& doc) {
+  CallWatch watch(*doc.connection);
+  return css::uno::Reference<css::util::XModifiable>(doc.model, css::uno::UNO_QUERY_THROW)->isModified();
+}
+
+// A new document takes the template's look; a document opened from a file
+// only records it and stays unchanged, so that "全部复制" can take the file.
+TEST_F(WordTest, AttachedTemplateGivesItsStylesToANewDocumentOnly) {
+  const QString templ = programFile(kTemplateName);
+  for (const bool newDocument : {true, false}) {
+    SCOPED_TRACE(newDocument ? "new document" : "opened file");
+    ASSERT_TRUE(wordBindDocuments(*docs, *app, newDocument));
+    if (!newDocument) ASSERT_TRUE(wordOpenDocument(*docs, source));
+    auto doc = wordActiveDocument(*docs);
+    ASSERT_TRUE(doc);
+    ASSERT_FALSE(hasParagraphStyle(*doc->document(), QStringLiteral("题型标题")));
+    EXPECT_TRUE(doc->setProperty("AttachedTemplate", templ));
+    EXPECT_EQ(doc->property("AttachedTemplate").toString(), templ);
+    EXPECT_EQ(hasParagraphStyle(*doc->document(), QStringLiteral("题型标题")), newDocument);
+    if (!newDocument) EXPECT_FALSE(isModified(*doc->document()));
+    wordCloseDocuments(*docs);
+  }
 }
 
 struct SelectCase {

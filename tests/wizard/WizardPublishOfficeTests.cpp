@@ -1,6 +1,6 @@
 // The wizard's road end to end with a real headless LibreOffice: the draw
 // table's picks in the wizard's workbench, step 3 with 显示来源, and the
-// published paper with its header and source lines.
+// published paper with its header and source lines; a Writer lost on the way.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,14 +9,18 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <signal.h>
+
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 
 #include "office/OfficeTestSupport.h"
 #include "workbench/WorkbenchBank.h"
+#include "workbench/WriterLoss.h"
 #include "entry/EntryBank.h"
 #include "office/OfficeFixtures.h"
+#include "platform/files/Files.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/office/OfficeConnection.h"
@@ -116,6 +120,50 @@ TEST(WizardPublishOffice, TheWizardPaperIsPublishedWithItsHeaderAndSourceLines) 
   const QString config = programFile(kAppConfigName);
   EXPECT_EQ(ini::readValue(config, u("卷头信息"), u("命题人")), u("柯岚"));
   EXPECT_EQ(ini::readValue(config, u("卷头信息"), u("显示来源")), u("真"));
+  ui::boxscript::stop();
+}
+
+TEST(WizardPublishOffice, AWriterLostWhilePublishingLeavesStepTwoOpenAndTellsTheTeacher) {
+  testsupport::ProgramFolderFixture folder;
+  const testsupport::EntryBank bank = testsupport::makeEntryBank(folder);
+  ui::boxscript::start();
+  {
+    office::WordApp writer;
+    ASSERT_TRUE(office::wordStart(writer));
+    ASSERT_TRUE(testsupport::writeQuestionDocument(*writer.connection(), folder.root() + u("/q.doc"), u("题文")));
+  }
+  auto& t = table::tables();
+  ASSERT_TRUE(t.openTable(drawTablePath()));
+  t.removeAllRecords();
+  t.closeTable();
+  for (int i = 1; i <= 40; ++i) {
+    const QString document = QStringLiteral("%1.doc").arg(i);
+    ASSERT_TRUE(files::copyFile(folder.root() + u("/q.doc"), bank::documentPath(bank.files.questionFolder, document)));
+    ASSERT_TRUE(testsupport::addQuestionRecord(bank.files, {document, u("选择题"), u("解方程"), u("")}));
+    ASSERT_TRUE(t.openTable(drawTablePath()));
+    t.appendRecord({table::Value(true), table::Value(document)});
+    t.closeTable();
+  }
+
+  QWidget main;
+  main.show();
+  QPointer<workbench::PaperWorkbenchWindow> w = openWizardWorkbench(&main);
+  ASSERT_FALSE(w.isNull());
+  testsupport::WriterLoss loss(testsupport::Target::CopyWriter, SIGKILL, bank.files.questionFolder);
+  QTimer::singleShot(0, [] {
+    auto* step = qobject_cast<PaperHeaderStep*>(QApplication::activeModalWidget());
+    ASSERT_NE(step, nullptr);
+    step->publishButton->click();
+  });
+  w->publishPaperMenu();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(loss.sent()) << "publishing ended before the Writer was lost";
+  ASSERT_FALSE(w.isNull());
+  EXPECT_TRUE(w->isVisible());
+  ASSERT_EQ(ui::boxscript::shown().size(), 1u);
+  EXPECT_EQ(ui::boxscript::shown()[0].title, u("错误！"));
+  EXPECT_TRUE(loss.started().empty());
+  delete w.data();
   ui::boxscript::stop();
 }
 

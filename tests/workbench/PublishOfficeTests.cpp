@@ -106,6 +106,28 @@ TEST_F(PublishOffice, APaperIsBuiltByTypeWithItsQuestionsWholeAndLeftOpenUnsaved
   EXPECT_GE(styles.count(QStringLiteral("题型标题")), 3) << styles.join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(PublishOffice, APublishedPaperHoldsItsQuestionsTablesPicturesAndFormulasWhole) {
+  // A question of four parts: a table, a picture and a formula among them.
+  const QString rich = bank::documentPath(questionFolder(), QStringLiteral("6.doc"));
+  ASSERT_TRUE(testsupport::writeSourceDocument(*copyApp->connection(), rich));
+  ASSERT_TRUE(testsupport::addQuestionRecord(bankFiles->files, {"6.doc", "填空题", "解方程", ""}));
+  const QStringList types = {QStringLiteral("选择题"), QStringLiteral("填空题")};
+  const PublishPlan plan = planPaper(bankFiles->files.questionTable, types, {"1.doc", "6.doc", "2.doc"});
+  ASSERT_EQ(publishToWord(pairs(), plan, questionFolder()), PublishOutcome::Published);
+  auto paper = wordActiveDocument(paperDocs);
+  ASSERT_TRUE(paper);
+  const QString saved = folder->makeFolder(QStringLiteral("papers")) + QStringLiteral("/paper.doc");
+  ASSERT_TRUE(testsupport::saveAsByHand(*paper->document(), saved));
+  const auto content = testsupport::readDocument(*copyApp->connection(), saved);
+  ASSERT_TRUE(content.loaded);
+  EXPECT_EQ(content.tables, 3);    // one in each small question, one in the large
+  EXPECT_EQ(content.pictures, 3);  // likewise
+  EXPECT_EQ(content.formulas, 1);
+  const QStringList styles = testsupport::paragraphStyles(*paper->document());
+  // Two type headings, and the two the large question carries itself.
+  EXPECT_EQ(styles.count(QStringLiteral("题型标题")), 4) << styles.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(PublishOffice, AWizardPaperHasItsHeaderAndASourceLineAfterEachQuestion) {
   // A question still open for editing in the paper Word: told, shut, nothing published.
   ASSERT_TRUE(wordStart(paperApp));

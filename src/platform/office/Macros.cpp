@@ -579,7 +579,7 @@ Reference<css::frame::XModel> loadDocument(OfficeConnection& office, const QStri
   // A lock left by a dead office of ours would make the load fail.
   if (!factory && !readOnly) dropStaleLock(urlOrPath);
   try {
-    CallWatch watch(office);
+    CallWatch watch(office, loadTimeoutMs(factory ? 0 : QFileInfo(urlOrPath).size()));
     Reference<css::frame::XComponentLoader> loader(office.desktop(), UNO_QUERY_THROW);
     std::vector<css::beans::PropertyValue> list{
         prop("MacroExecutionMode", Any(sal_Int16(0))),  // never run a document's macros

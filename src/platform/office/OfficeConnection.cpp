@@ -28,6 +28,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -53,7 +54,8 @@ QString fromFileUrl(const OUString& url) { return QUrl(toQString(url)).toLocalFi
 
 namespace {
 
-std::atomic<int> g_callTimeoutMs{60000};
+// A call that gets no answer for this long is given up (the office is killed).
+std::atomic<int> g_callTimeoutMs{15000};
 
 Reference<css::uno::XComponentContext> localContext() {
   static Reference<css::uno::XComponentContext> ctx = []() -> Reference<css::uno::XComponentContext> {
@@ -158,6 +160,13 @@ class Watchdog {
 int callTimeoutMs() { return g_callTimeoutMs; }
 void setCallTimeoutMs(int ms) { g_callTimeoutMs = ms; }
 int startTimeoutMs() { return 30000; }
+int loadTimeoutMs(qint64 bytes) {
+  // Reading a large file is work, not a hang: three seconds more per MB, to two minutes in all.
+  constexpr qint64 kPerMb = 3000;
+  constexpr qint64 kMost = 120000;
+  const qint64 extra = std::max<qint64>(0, bytes) / (1024 * 1024) * kPerMb;
+  return static_cast<int>(std::min<qint64>(kMost, std::max<qint64>(callTimeoutMs(), callTimeoutMs() + extra)));
+}
 
 CallWatch::CallWatch(OfficeConnection& connection, int timeoutMs) {
   const int ms = timeoutMs > 0 ? timeoutMs : callTimeoutMs();

@@ -95,6 +95,8 @@ int callTimeoutMs();
 void setCallTimeoutMs(int ms);
 // How long a start may take until the office answers.
 int startTimeoutMs();
+// How long loading a document of that many bytes may take (never less than a call).
+int loadTimeoutMs(qint64 bytes);
 
 // file:// URL of a local path and back.
 ::rtl::OUString toFileUrl(const QString& path);

@@ -36,6 +36,10 @@ WordDocs::State& stateOf(WordDocs& docs) { return docs.state(); }
 
 bool officeUsable(const WordDocs::State& s) { return s.office && s.office->alive(); }
 
+// A headless office shows nothing, yet lays out a document loaded as visible
+// for a screen: several times the cost of a hidden load.
+bool loadsHidden(const WordDocs::State& s) { return !s.office->visible() || s.office->headless(); }
+
 // The active document: ours while it is open, else whatever text document the
 // teacher has in front in that office.
 std::shared_ptr<OfficeDocument> activeDocument(WordDocs::State& s) {
@@ -72,17 +76,29 @@ QString WordDocument::attachedTemplate() const {
 
 bool WordDocument::setAttachedTemplate(const QString& templatePath) {
   if (!document_ || !document_->alive()) return false;
-  // Recording the template is no change of the teacher's: the document is
-  // as modified afterwards as it was before.
-  const bool wasModified = modified();
-  const bool attached = attachTemplate(*document_, templatePath, false);
+  // A new document takes the template's look; one opened from a file keeps
+  // its own, as in Word. Either way recording the template is no change of
+  // the teacher's: the document is as modified afterwards as before, so that
+  // copying it whole can take the file as it is.
+  if (!QFileInfo(templatePath).isFile()) return false;
   try {
     CallWatch watch(*document_->connection);
     Reference<css::util::XModifiable> modifiable(document_->model, UNO_QUERY_THROW);
-    if (modifiable->isModified() != wasModified) modifiable->setModified(wasModified);
+    const bool wasModified = modifiable->isModified();
+    if (document_->model->getURL().isEmpty()) {
+      const bool attached = attachTemplate(*document_, templatePath, false);
+      if (modifiable->isModified() != wasModified) modifiable->setModified(wasModified);
+      return attached;
+    }
+    Reference<css::document::XDocumentPropertiesSupplier> info(document_->model, UNO_QUERY_THROW);
+    auto properties = info->getDocumentProperties();
+    properties->setTemplateURL(toFileUrl(templatePath));
+    properties->setTemplateName(toOUString(QFileInfo(templatePath).completeBaseName()));
+    if (!wasModified) modifiable->setModified(false);
+    return true;
   } catch (...) {
+    return false;
   }
-  return attached;
 }
 
 QString WordDocument::path() const {
@@ -144,7 +160,7 @@ bool wordBindDocuments(WordDocs& docs, WordApp& app, bool newDocument) {
   // The component keeps its office while the application lets go of it.
   s.office = app.connection()->shared_from_this();
   if (!newDocument) return true;
-  auto model = loadDocument(*s.office, QStringLiteral("private:factory/swriter"), !s.office->visible());
+  auto model = loadDocument(*s.office, QStringLiteral("private:factory/swriter"), loadsHidden(s));
   if (!model.is()) return false;
   s.active = std::make_shared<OfficeDocument>(s.office, model);
   return true;
@@ -153,7 +169,7 @@ bool wordBindDocuments(WordDocs& docs, WordApp& app, bool newDocument) {
 bool wordOpenDocument(WordDocs& docs, const QString& path) {
   WordDocs::State& s = stateOf(docs);
   if (!officeUsable(s) || path.isEmpty()) return false;
-  auto model = loadDocument(*s.office, path, !s.office->visible());
+  auto model = loadDocument(*s.office, path, loadsHidden(s));
   if (!model.is()) return false;
   s.active = std::make_shared<OfficeDocument>(s.office, model);
   return true;
@@ -189,6 +205,17 @@ void wordTypeText(WordDocs& docs, int mode, const QString& text) {
       where->insertControlCharacter(cursor, css::text::ControlCharacter::PARAGRAPH_BREAK, false);
     else
       where->insertString(cursor, toOUString(text), false);
+  } catch (...) {
+  }
+}
+
+void wordHoldScreen(WordDocs& docs, int hold) {
+  auto doc = activeDocument(stateOf(docs));
+  if (!doc) return;
+  try {
+    CallWatch watch(*doc->connection);
+    if (hold) doc->model->lockControllers();
+    else if (doc->model->hasControllersLocked()) doc->model->unlockControllers();
   } catch (...) {
   }
 }

@@ -13,9 +13,10 @@ class WordApp;
 class OfficeDocument;
 
 // The active document as an automation object. Setting its property
-// "AttachedTemplate" to the path of opendoc.dot loads the template's styles
-// into the document (existing styles kept) and records it as the document's
-// template. Destroying the object releases it; the document stays open.
+// "AttachedTemplate" to the path of opendoc.dot records it as the document's
+// template; a new document also takes the template's styles (existing styles
+// kept), while one opened from a file keeps its look and stays unchanged.
+// Destroying the object releases it; the document stays open.
 class WordDocument : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString AttachedTemplate READ attachedTemplate WRITE setAttachedTemplate)
@@ -80,6 +81,10 @@ bool wordRunMacro(WordDocs& docs, const QString& name);
 
 // Mode 0 types the text at the insertion point; mode 1 ends the paragraph.
 void wordTypeText(WordDocs& docs, int mode, const QString& text);
+
+// While held (1), the active document's windows stop following each change:
+// Writer lays the document out and repaints once when released (0).
+void wordHoldScreen(WordDocs& docs, int hold);
 
 // Closes the active document, dropping unsaved changes.
 void wordCloseDocuments(WordDocs& docs);

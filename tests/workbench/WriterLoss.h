@@ -1,0 +1,51 @@
+#pragma once
+// Losing a Writer part way through publishing, for the tests: the paper
+// Writer or the copy Writer is killed or stopped once the copy Writer has
+// reached the fifth question of the paper.
+#include <QString>
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace quorlin::testsupport {
+
+struct OfficeChild {
+  pid_t pid;
+  unsigned long long startTicks;
+};
+
+// The LibreOffice processes this process started, oldest first, but for
+// those listed in `before`.
+std::vector<OfficeChild> officeChildren(const std::vector<pid_t>& before = {});
+
+enum class Target { PaperWriter, CopyWriter };
+
+class WriterLoss {
+ public:
+  // Watches questionFolder for the copy Writer's lock on question 5 or later,
+  // then sends the signal to the chosen Writer's process group.
+  WriterLoss(Target target, int signal, const QString& questionFolder);
+  // Leaves no Writer of the attempt stopped or running.
+  ~WriterLoss();
+  WriterLoss(const WriterLoss&) = delete;
+  WriterLoss& operator=(const WriterLoss&) = delete;
+
+  bool sent() const { return sent_; }
+  pid_t paperPid() const { return paper_; }
+  pid_t copyPid() const { return copy_; }
+  // The offices started since the loss was armed and still running.
+  std::vector<OfficeChild> started() const { return officeChildren(before_); }
+
+ private:
+  std::vector<pid_t> before_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> sent_{false};
+  std::atomic<pid_t> paper_{0};
+  std::atomic<pid_t> copy_{0};
+};
+
+}  // namespace quorlin::testsupport
