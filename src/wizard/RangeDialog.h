@@ -3,6 +3,10 @@
 // bank questions that meet it while the choices change.
 #include <QDialog>
 
+#include <optional>
+
+#include "wizard/RangeCandidates.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -12,7 +16,6 @@ class QRadioButton;
 namespace quorlin::wizard {
 
 class RangeListStep;
-struct RangeCriteria;
 
 // The last count any range dialog made in this run; a new dialog warns
 // against it until it counts itself.
@@ -49,8 +52,11 @@ class RangeDialog : public QDialog {
   // The range kind of the chosen option (章, 节, 知识点); 0 when none is.
   int chosenKind() const;
   RangeCriteria criteria() const;
+  // The bank's question records, read at the first need.
+  const QuestionRecords& questions();
 
   RangeListStep& step_;
+  std::optional<QuestionRecords> questions_;
 };
 
 }  // namespace quorlin::wizard

@@ -90,7 +90,11 @@ void RangeListStep::modifyRange() {
 
 void RangeListStep::deleteRange() {
   const int row = currentRow();
-  if (row >= 0) delete rangeList->takeTopLevelItem(row);
+  if (row < 0) return;
+  delete rangeList->takeTopLevelItem(row);
+  // The list would select the next row, and a second 删除 would take it too.
+  rangeList->clearSelection();
+  rangeList->setCurrentItem(nullptr);
 }
 
 void RangeListStep::closeRangeListStep() { close(); }
