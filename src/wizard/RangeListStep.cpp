@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "bank/BankLayout.h"
 #include "platform/ui/Boxes.h"
 #include "wizard/Draw.h"
@@ -21,10 +23,11 @@ constexpr int kIndentRole = Qt::UserRole + 1;
 const QString kNoRangeText = QStringLiteral("您还没有添加任何知识点!");
 const QString kErrorTitle = QStringLiteral("错误！");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, int x, int y) {
+QPushButton* button(QWidget* parent, const char* name, const QString& text) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(QString::fromUtf8(name));
-  b->setGeometry(x, y, 80, 26);
+  // The Part's 80 x 26, or what the font needs.
+  b->resize(b->sizeHint().expandedTo(QSize(80, 26)));
   return b;
 }
 
@@ -32,7 +35,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
 
 RangeListStep::RangeListStep(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window), mainWindow_(mainWindow) {
   setWindowTitle(QStringLiteral("智能组卷向导>>1"));
-  setFixedSize(513, 425);
 
   auto* frame = new QFrame(this);
   frame->setObjectName(QStringLiteral("外形框1"));
@@ -54,16 +56,26 @@ RangeListStep::RangeListStep(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
 
   auto* editGroup = new QGroupBox(frame);
   editGroup->setObjectName(QStringLiteral("分组框1"));
-  editGroup->setGeometry(16, 294, 464, 40);
-  addButton = button(editGroup, "添加按钮", QStringLiteral("添加"), 60, 8);
-  modifyButton = button(editGroup, "修改按钮", QStringLiteral("修改"), 192, 8);
-  deleteButton = button(editGroup, "删除按钮", QStringLiteral("删除"), 324, 8);
-
+  addButton = button(editGroup, "添加按钮", QStringLiteral("添加"));
+  modifyButton = button(editGroup, "修改按钮", QStringLiteral("修改"));
+  deleteButton = button(editGroup, "删除按钮", QStringLiteral("删除"));
   auto* stepGroup = new QGroupBox(this);
   stepGroup->setObjectName(QStringLiteral("分组框2"));
-  stepGroup->setGeometry(8, 356, 497, 60);
-  nextStepButton = button(stepGroup, "下一步按钮1", QStringLiteral("下一步"), 290, 18);
-  exitButton = button(stepGroup, "退出按钮", QStringLiteral("退出"), 396, 18);
+  nextStepButton = button(stepGroup, "下一步按钮1", QStringLiteral("下一步"));
+  exitButton = button(stepGroup, "退出按钮", QStringLiteral("退出"));
+
+  // The Part's places, the frame and the groups growing downwards when the
+  // font needs higher buttons.
+  const int buttonHeight = addButton->height();
+  editGroup->setGeometry(16, 294, 464, buttonHeight + 14);
+  addButton->move(60, 7);
+  modifyButton->move(192, 7);
+  deleteButton->move(324, 7);
+  frame->resize(497, editGroup->geometry().bottom() + 7);
+  stepGroup->setGeometry(8, frame->geometry().bottom() + 9, 497, buttonHeight + 34);
+  nextStepButton->move(396 - nextStepButton->width() - 26, 17);
+  exitButton->move(396, 17);
+  setFixedSize(513, std::max(425, stepGroup->geometry().bottom() + 10));
 
   connect(addButton, &QPushButton::clicked, this, &RangeListStep::addRange);
   connect(modifyButton, &QPushButton::clicked, this, &RangeListStep::modifyRange);
