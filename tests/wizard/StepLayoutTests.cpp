@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -115,6 +116,25 @@ TEST_F(StepLayoutTest, RangeListStepIsLaidOutSoundly) {
     step.show();
     QApplication::processEvents();
     wizardtest::expectSoundLayout(step);
+  }
+}
+
+// Step 1 opens over the main window and wholly on the screen, even when the
+// main window lies in a corner of it.
+TEST_F(StepLayoutTest, RangeListStepOpensWhollyOnTheScreen) {
+  QWidget main;
+  main.resize(300, 200);
+  main.show();
+  const QRect available = main.screen()->availableGeometry();
+  for (const QPoint& corner : {available.topLeft(), available.bottomRight() - QPoint(300, 200),
+                               QPoint(available.right() - 100, available.top() + 10)}) {
+    main.move(corner);
+    QApplication::processEvents();
+    RangeListStep* step = showRangeListStep(&main);
+    QApplication::processEvents();
+    EXPECT_TRUE(available.contains(step->frameGeometry())) << corner.x() << "," << corner.y();
+    step->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
 
