@@ -132,6 +132,8 @@ void benchCount() {
       d->show();
       QApplication::processEvents();
     }));
+    // The picks below find the table as the program does today: not kept.
+    table::tables().closeAllTables();
     QRadioButton* options[] = {d->chapterRadio, d->sectionRadio, d->knowledgePointRadio};
     for (QRadioButton* option : options) {
       option->click();
@@ -213,6 +215,28 @@ void benchDraw() {
     warmRises.push_back(timed([&] { wizard::raiseDrawCounts(questionTable, again); }));
     table::tables().closeAllTables();
   }
+  // The engine's share of a draw: writing the draw table (every candidate
+  // of every range, in one transaction) and closing it.
+  std::vector<double> writes;
+  const int rows = [] {
+    auto& t = table::tables();
+    t.openTable(wizard::drawTablePath());
+    const int n = t.recordCount();
+    t.closeTable();
+    return n;
+  }();
+  std::vector<std::vector<table::Value>> records(static_cast<size_t>(rows),
+                                                 {table::Value(false), table::Value(QStringLiteral("12345.doc"))});
+  for (int round = 0; round < 7; ++round)
+    writes.push_back(timed([&] {
+      auto& t = table::tables();
+      t.openTable(wizard::drawTablePath());
+      t.replaceAllRecords(records);
+      t.closeTable();
+    }));
+  const Stats w = stats(writes);
+  std::printf("engine: writing %d candidate records to the draw table and closing it: median %.1f ms, max %.1f ms\n",
+              rows, w.median, w.max);
   const Stats d = stats(draws), r = stats(rises), wd = stats(warmDraws), wr = stats(warmRises);
   std::printf("draw of 10 ranges: median %.1f ms, max %.1f ms (target <= 100 ms)\n", d.median, d.max);
   std::printf("draw of 10 ranges, question table already read: median %.1f ms, max %.1f ms (target <= 100 ms)\n",
