@@ -1,7 +1,6 @@
 #include "wizard/Draw.h"
 
-#include <QHash>
-#include <QStringList>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -15,37 +14,29 @@ namespace {
 
 using DrawRecords = std::vector<std::vector<table::Value>>;
 
-// Per question (题目) met so far: whether a pick has taken it, and the last
-// range that offered it to a pick.
-struct QuestionState {
-  bool taken = false;
-  int offeredBy = -1;
-};
-using QuestionStates = QHash<QString, QuestionState>;
-
 // Appends the range's candidates to the draw table's records and marks its
-// picks there.
-RangeDraw drawRange(const QuestionRecords& questions, int rangeIndex, const ExamPointRange& row, DrawRecords& records,
-                    QuestionStates& state) {
+// picks there; `taken` holds the questions (题目) picked so far.
+RangeDraw drawRange(const QuestionRecords& questions, const ExamPointRange& row, DrawRecords& records,
+                    QSet<QString>& taken) {
   RangeDraw range;
   range.firstCandidate = static_cast<int>(records.size()) + 1;
   const std::vector<int> candidates = questions.candidates(criteriaOfRow(row));
   range.candidates = static_cast<int>(candidates.size());
+  for (int c : candidates) records.push_back({table::Value(false), table::Value(questions.at(c).document)});
 
-  // Offered to the picks: the first candidate record of every question not
-  // taken yet, so that a question filed under several knowledge points is
-  // not the likelier for it. Record numbers in the draw table.
+  // Offered to the picks: the first candidate of every question not taken,
+  // so that a question filed under several knowledge points is not the
+  // likelier for it. Positions among the candidates, in record order.
+  std::vector<int> byQuestion(candidates.size());
+  for (size_t k = 0; k < byQuestion.size(); ++k) byQuestion[k] = static_cast<int>(k);
+  auto document = [&](int k) -> const QString& { return questions.at(candidates[static_cast<size_t>(k)]).document; };
+  std::stable_sort(byQuestion.begin(), byQuestion.end(), [&](int a, int b) { return document(a) < document(b); });
   std::vector<int> offered;
-  QStringList questionOf;  // by offered entry
-  for (size_t k = 0; k < candidates.size(); ++k) {
-    const QString& document = questions.at(candidates[k]).document;
-    records.push_back({table::Value(false), table::Value(document)});
-    QuestionState& q = state[document];
-    if (q.taken || q.offeredBy == rangeIndex) continue;
-    q.offeredBy = rangeIndex;
-    offered.push_back(range.firstCandidate + static_cast<int>(k));
-    questionOf.push_back(document);
+  for (size_t k = 0; k < byQuestion.size(); ++k) {
+    const QString& question = document(byQuestion[k]);
+    if ((k == 0 || document(byQuestion[k - 1]) != question) && !taken.contains(question)) offered.push_back(byQuestion[k]);
   }
+  std::sort(offered.begin(), offered.end());
 
   const qint64 wanted = std::min<qint64>(requestedPicks(row), static_cast<qint64>(offered.size()));
   if (wanted < 1) return range;
@@ -53,12 +44,11 @@ RangeDraw drawRange(const QuestionRecords& questions, int rangeIndex, const Exam
   // Each pick draws among the entries not picked yet (they stand from k on).
   const int last = static_cast<int>(offered.size()) - 1;
   for (int k = 0; k < wanted; ++k) {
-    const int r = drawBetween(k, last);
-    std::swap(offered[static_cast<size_t>(k)], offered[static_cast<size_t>(r)]);
-    questionOf.swapItemsAt(k, r);
-    range.picks.push_back(offered[static_cast<size_t>(k)]);
-    records[static_cast<size_t>(offered[static_cast<size_t>(k)] - 1)][0] = table::Value(true);
-    state[questionOf[k]].taken = true;
+    std::swap(offered[static_cast<size_t>(k)], offered[static_cast<size_t>(drawBetween(k, last))]);
+    const int position = offered[static_cast<size_t>(k)];
+    range.picks.push_back(range.firstCandidate + position);
+    records[static_cast<size_t>(range.firstCandidate - 1 + position)][0] = table::Value(true);
+    taken.insert(document(position));
   }
   return range;
 }
@@ -79,10 +69,9 @@ DrawResult drawQuestions(const std::vector<ExamPointRange>& ranges, const QStrin
     result.tablesOpened = true;
     t.selectTable(kQuestionSourceAlias);
     const QuestionRecords questions = QuestionRecords::readCurrent(t).value_or(QuestionRecords());
-    QuestionStates state;
+    QSet<QString> taken;
     DrawRecords records;
-    for (size_t i = 0; i < ranges.size(); ++i)
-      result.ranges.push_back(drawRange(questions, static_cast<int>(i), ranges[i], records, state));
+    for (const ExamPointRange& row : ranges) result.ranges.push_back(drawRange(questions, row, records, taken));
     t.selectTable(kDrawTableAlias);
     t.replaceAllRecords(records);
   }

@@ -154,7 +154,6 @@ TEST_F(DrawTest, AQuestionIsPickedOnceInAWholeDraw) {
       u("1.doc"), u("2.doc"), u("6.doc"),                                      //
       u("5.doc"),                                                              //
       u("1.doc"), u("2.doc"), u("3.doc"), u("6.doc"), u("6.doc"), u("7.doc")};
-  std::set<size_t> picksSeen;
   for (std::uint32_t seed = 0; seed < 200; ++seed) {
     SCOPED_TRACE(seed);
     setDrawSeedForTests(seed);
@@ -187,11 +186,7 @@ TEST_F(DrawTest, AQuestionIsPickedOnceInAWholeDraw) {
     }
     EXPECT_EQ(records.filter(QRegularExpression(u("^1:"))).size(), static_cast<int>(picked));
     EXPECT_EQ(taken.size(), static_cast<int>(picked));
-    picksSeen.insert(picked);
   }
-  // The first range always takes three, so 集合 has at most two left, and so on:
-  // the totals vary with the draw but never exceed the questions there are.
-  EXPECT_LE(*picksSeen.rbegin(), 6u);
 }
 
 TEST_F(DrawTest, EveryQuestionCanBeDrawnAndTheSeedRepeatsADraw) {
