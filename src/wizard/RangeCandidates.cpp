@@ -1,6 +1,6 @@
 #include "wizard/RangeCandidates.h"
 
-#include <QSet>
+#include <algorithm>
 
 #include "bank/BankLayout.h"
 #include "platform/text/Numbers.h"
@@ -55,10 +55,12 @@ std::vector<int> QuestionRecords::candidates(const RangeCriteria& criteria) cons
 }
 
 int QuestionRecords::countQuestions(const RangeCriteria& criteria) const {
-  QSet<QString> questions;
+  std::vector<const QString*> documents;
   for (const QuestionFacts& r : records_)
-    if (meetsRange(criteria, r)) questions.insert(r.document);
-  return static_cast<int>(questions.size());
+    if (meetsRange(criteria, r)) documents.push_back(&r.document);
+  std::sort(documents.begin(), documents.end(), [](const QString* a, const QString* b) { return *a < *b; });
+  const auto equal = [](const QString* a, const QString* b) { return *a == *b; };
+  return static_cast<int>(std::unique(documents.begin(), documents.end(), equal) - documents.begin());
 }
 
 }  // namespace quorlin::wizard

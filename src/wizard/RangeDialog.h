@@ -1,6 +1,7 @@
 #pragma once
 // "添加考点范围>>": composes one exam-point range for step 1, counting the
-// bank questions that meet it while the choices change.
+// bank questions (different 题目) that meet it while the choices change. The
+// bank is read once per opening; every count after that is made in memory.
 #include <QDialog>
 
 #include <optional>
