@@ -1,53 +1,54 @@
 #include "wizard/Draw.h"
 
-#include <algorithm>
+#include <QSet>
 
-#include "bank/BankLayout.h"
+#include <algorithm>
+#include <utility>
+
 #include "platform/ProgramFolder.h"
 #include "wizard/DrawRandom.h"
+#include "wizard/RangeCandidates.h"
 
 namespace quorlin::wizard {
 namespace {
 
-bool sameNumber(int a, int b) { return a == b; }
+using DrawRecords = std::vector<std::vector<table::Value>>;
 
-bool alreadyPicked(const std::vector<int>& picks, int r) {
-  return std::any_of(picks.begin(), picks.end(), [r](int p) { return sameNumber(p, r); });
-}
-
-RangeDraw drawRange(table::TableEngine& t, const ExamPointRange& row) {
+// Appends the range's candidates to the draw table's records and marks its
+// picks there; `taken` holds the questions (题目) picked so far.
+RangeDraw drawRange(const QuestionRecords& questions, const ExamPointRange& row, DrawRecords& records,
+                    QSet<QString>& taken) {
   RangeDraw range;
-  const RangeCriteria criteria = criteriaOfRow(row);
-  t.selectTable(kDrawTableAlias);
-  range.firstCandidate = t.recordCount() + 1;
+  range.firstCandidate = static_cast<int>(records.size()) + 1;
+  const std::vector<int> candidates = questions.candidates(criteriaOfRow(row));
+  range.candidates = static_cast<int>(candidates.size());
+  for (int c : candidates) records.push_back({table::Value(false), table::Value(questions.at(c).document)});
 
-  if (rangeField(criteria.kind)) {
-    const table::ConditionRoutine condition = rangeCondition(criteria);
-    t.selectTable(kQuestionSourceAlias);
-    t.goFirstRecord();
-    while (!t.isPastLast() && t.findNextMatching(condition)) {
-      const QString document = t.readField(bank::kDocument).toText();
-      t.selectTable(kDrawTableAlias);
-      t.appendRecord({table::Value(false), table::Value(document)});
-      t.selectTable(kQuestionSourceAlias);
-      t.skipRecords(1);
-    }
+  // Offered to the picks: the first candidate of every question not taken,
+  // so that a question filed under several knowledge points is not the
+  // likelier for it. Positions among the candidates, in record order.
+  std::vector<int> byQuestion(candidates.size());
+  for (size_t k = 0; k < byQuestion.size(); ++k) byQuestion[k] = static_cast<int>(k);
+  auto document = [&](int k) -> const QString& { return questions.at(candidates[static_cast<size_t>(k)]).document; };
+  std::stable_sort(byQuestion.begin(), byQuestion.end(), [&](int a, int b) { return document(a) < document(b); });
+  std::vector<int> offered;
+  for (size_t k = 0; k < byQuestion.size(); ++k) {
+    const QString& question = document(byQuestion[k]);
+    if ((k == 0 || document(byQuestion[k - 1]) != question) && !taken.contains(question)) offered.push_back(byQuestion[k]);
   }
+  std::sort(offered.begin(), offered.end());
 
-  t.selectTable(kDrawTableAlias);
-  const int last = t.recordCount();
-  range.candidates = last - range.firstCandidate + 1;
-  // The redraw below ends only while unpicked candidates remain.
-  const qint64 wanted = std::min<qint64>(requestedPicks(row), range.candidates);
+  const qint64 wanted = std::min<qint64>(requestedPicks(row), static_cast<qint64>(offered.size()));
   if (wanted < 1) return range;
-
   seedDrawGenerator();
-  while (static_cast<qint64>(range.picks.size()) < wanted) {
-    int r = drawBetween(range.firstCandidate, last);
-    while (alreadyPicked(range.picks, r)) r = drawBetween(range.firstCandidate, last);
-    range.picks.push_back(r);
-    t.goToRecord(r);
-    t.writeField(1, table::Value(true));
+  // Each pick draws among the entries not picked yet (they stand from k on).
+  const int last = static_cast<int>(offered.size()) - 1;
+  for (int k = 0; k < wanted; ++k) {
+    std::swap(offered[static_cast<size_t>(k)], offered[static_cast<size_t>(drawBetween(k, last))]);
+    const int position = offered[static_cast<size_t>(k)];
+    range.picks.push_back(range.firstCandidate + position);
+    records[static_cast<size_t>(range.firstCandidate - 1 + position)][0] = table::Value(true);
+    taken.insert(document(position));
   }
   return range;
 }
@@ -66,9 +67,13 @@ DrawResult drawQuestions(const std::vector<ExamPointRange>& ranges, const QStrin
   table::TableEngine& t = table::tables();
   if (t.openTable(questionTable, kQuestionSourceAlias) && t.openTable(drawTable, kDrawTableAlias)) {
     result.tablesOpened = true;
+    t.selectTable(kQuestionSourceAlias);
+    const QuestionRecords questions = QuestionRecords::readCurrent(t).value_or(QuestionRecords());
+    QSet<QString> taken;
+    DrawRecords records;
+    for (const ExamPointRange& row : ranges) result.ranges.push_back(drawRange(questions, row, records, taken));
     t.selectTable(kDrawTableAlias);
-    t.removeAllRecords();
-    for (const ExamPointRange& row : ranges) result.ranges.push_back(drawRange(t, row));
+    t.replaceAllRecords(records);
   }
   t.closeAllTables();
   return result;

@@ -33,10 +33,13 @@ struct DrawResult {
 };
 
 // Empties the draw table and fills it range by range, in list order; within a
-// range the candidates stand in question-table order. A range picks as many
-// as it asks for, but never more than its candidates and none when it asks
-// for less than one; no record is picked twice within a range. All tables
-// are closed afterwards.
+// range the candidates (every record the range covers) stand in
+// question-table order. A question (题目) is picked at most once in the whole
+// draw: a range picks among its candidates whose question no earlier pick
+// has taken, one record per question, as many as it asks for when enough
+// remain, otherwise all it can, and none when it asks for less than one.
+// The question table is read once and the draw table written in one
+// transaction. All tables are closed afterwards.
 DrawResult drawQuestions(const std::vector<ExamPointRange>& ranges, const QString& questionTable,
                          const QString& drawTable);
 

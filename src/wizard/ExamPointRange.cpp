@@ -1,7 +1,6 @@
 #include "wizard/ExamPointRange.h"
 
 #include "bank/BankLayout.h"
-#include "platform/table/Conditions.h"
 #include "platform/text/Numbers.h"
 
 namespace quorlin::wizard {
@@ -35,17 +34,5 @@ RangeCriteria criteriaOfRow(const ExamPointRange& row) {
 }
 
 qint64 requestedPicks(const ExamPointRange& row) { return text::readWholeNumber(row.count); }
-
-table::ConditionRoutine rangeCondition(const RangeCriteria& criteria) {
-  const std::optional<QString> field = rangeField(criteria.kind);
-  if (!field) return [](const table::Record&) { return false; };
-  return table::allOf({
-      table::textEquals(*field, criteria.name),
-      table::textEquals(bank::kQuestionType, criteria.type),
-      table::numberAtMost(bank::kDrawCount, static_cast<double>(criteria.maxDraws)),
-      table::numberAtLeast(bank::kDifficulty, criteria.lowestDifficulty),
-      table::numberAtMost(bank::kDifficulty, criteria.highestDifficulty),
-  });
-}
 
 }  // namespace quorlin::wizard

@@ -1,12 +1,10 @@
 #pragma once
-// A row of the wizard's range list and the test that decides which question
-// records it covers. The range dialog counts with the same test that the draw
-// scans with, so the count it shows is the number of candidates drawn from.
+// A row of the wizard's range list and what it asks of a question record
+// (the test itself: RangeCandidates.h).
 #include <QString>
 
 #include <optional>
 
-#include "platform/table/TableEngine.h"
 
 namespace quorlin::wizard {
 
@@ -48,10 +46,5 @@ QString difficultyRangeText(const QString& fromLabel, const QString& toLabel);
 // A difficulty bound from a label or a cell character: its first character
 // read as a number (empty or not a digit reads 0).
 int difficultyBound(const QString& text);
-
-// The record test of a range: the kind's field equals the name, 题型 equals
-// the type, 难度 lies within both bounds (included) and 次数 is at most the
-// limit. A kind other than 2, 3 or 4 matches nothing.
-table::ConditionRoutine rangeCondition(const RangeCriteria& criteria);
 
 }  // namespace quorlin::wizard

@@ -1,32 +1,40 @@
 #include "wizard/PaperHeaderStep.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
+#include "platform/ui/KeepOnEscape.h"
 #include "wizard/PaperHeader.h"
 
 namespace quorlin::wizard {
 namespace {
 
-QLineEdit* field(QWidget* parent, const char* name, const QString& caption, const QString& text, int y) {
+QLineEdit* field(QGridLayout* grid, const char* name, const QString& caption, const QString& text) {
+  QWidget* parent = grid->parentWidget();
+  const int line = grid->rowCount();
   auto* l = new QLabel(caption, parent);
-  l->setGeometry(12, y, 76, 22);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* e = new QLineEdit(text, parent);
   e->setObjectName(QString::fromUtf8(name));
-  e->setGeometry(92, y, 230, 22);
+  e->setMinimumWidth(230);
+  grid->addWidget(l, line, 0);
+  grid->addWidget(e, line, 1);
   return e;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, int x) {
-  auto* b = new QPushButton(text, parent);
+QPushButton* button(QHBoxLayout* line, const char* name, const QString& text) {
+  auto* b = new QPushButton(text, line->parentWidget());
   b->setObjectName(QString::fromUtf8(name));
-  b->setGeometry(x, 12, 86, 26);
+  b->setMinimumWidth(86);
   b->setAutoDefault(false);
+  line->addWidget(b);
   return b;
 }
 
@@ -34,27 +42,34 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
 
 PaperHeaderStep::PaperHeaderStep(QWidget* composition) : QDialog(composition), composition_(composition) {
   setWindowTitle(QStringLiteral("智能组卷向导>>3"));
-  setFixedSize(355, 241);
-
+  // The header typed here is the teacher's work: Esc leaves the step open.
+  ui::keepOpenOnEscape(*this);
+  // Laid out from the font's own measures: every field and the option keep
+  // their own lines, whatever font the desktop uses.
+  auto* page = new QVBoxLayout(this);
   auto* fields = new QGroupBox(QStringLiteral("设置卷头信息："), this);
-  fields->setGeometry(6, 4, 343, 176);
-  schoolEdit = field(fields, "学校编辑框", QStringLiteral("学校："), QStringLiteral("青禾县高中"), 22);
-  termEdit = field(fields, "学期编辑框", QStringLiteral("学期："), QStringLiteral("2011-2012学年上学期"), 50);
-  gradeEdit = field(fields, "年级编辑框", QStringLiteral("年级："), QStringLiteral("高三"), 78);
-  examTypeEdit = field(fields, "考试类型编辑框", QStringLiteral("考试类型："), QStringLiteral("月考"), 106);
-  setterEdit = field(fields, "命题人编辑框", QStringLiteral("命题人："), QStringLiteral("柯岚"), 134);
+  auto* grid = new QGridLayout(fields);
+  schoolEdit = field(grid, "学校编辑框", QStringLiteral("学校："), QStringLiteral("青禾县高中"));
+  termEdit = field(grid, "学期编辑框", QStringLiteral("学期："), QStringLiteral("2011-2012学年上学期"));
+  gradeEdit = field(grid, "年级编辑框", QStringLiteral("年级："), QStringLiteral("高三"));
+  examTypeEdit = field(grid, "考试类型编辑框", QStringLiteral("考试类型："), QStringLiteral("月考"));
+  setterEdit = field(grid, "命题人编辑框", QStringLiteral("命题人："), QStringLiteral("柯岚"));
   // A single option button: once chosen it stays chosen for this opening.
   showSourceCheck = new QRadioButton(QStringLiteral("显示来源"), fields);
   showSourceCheck->setObjectName(QStringLiteral("显示来源单选框"));
-  showSourceCheck->setGeometry(250, 150, 86, 22);
+  grid->addWidget(showSourceCheck, grid->rowCount(), 1, Qt::AlignRight);
   // Alone in its group, a radio button would clear again on a second click.
   connect(showSourceCheck, &QRadioButton::clicked, showSourceCheck, [this] { showSourceCheck->setChecked(true); });
+  page->addWidget(fields);
 
   auto* buttons = new QGroupBox(this);
-  buttons->setGeometry(6, 184, 343, 50);
-  backButton = button(buttons, "上一步按钮", QStringLiteral("上一步"), 20);
-  publishButton = button(buttons, "发布按钮", QStringLiteral("发布"), 128);
-  exitButton = button(buttons, "退出按钮", QStringLiteral("退出"), 236);
+  auto* line = new QHBoxLayout(buttons);
+  backButton = button(line, "上一步按钮", QStringLiteral("上一步"));
+  publishButton = button(line, "发布按钮", QStringLiteral("发布"));
+  exitButton = button(line, "退出按钮", QStringLiteral("退出"));
+  page->addWidget(buttons);
+  // At least the Part's size less a Windows frame and title bar.
+  setFixedSize(sizeHint().expandedTo(QSize(349, 213)));
 
   connect(publishButton, &QPushButton::clicked, this, &PaperHeaderStep::saveHeader);
   connect(backButton, &QPushButton::clicked, this, &PaperHeaderStep::backToComposition);

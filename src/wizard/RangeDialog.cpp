@@ -2,10 +2,13 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include "bank/BankLayout.h"
 #include "bank/SubjectConfig.h"
@@ -16,6 +19,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Boxes.h"
 #include "wizard/ExamPointRange.h"
+#include "wizard/RangeCandidates.h"
 #include "wizard/RangeListStep.h"
 
 namespace quorlin::wizard {
@@ -28,31 +32,36 @@ int& availableCountValue() {
 
 const QString kDifficultySection = QStringLiteral("难度");
 
-QLabel* label(QWidget* parent, const QString& text, int x, int y, int w) {
-  auto* l = new QLabel(text, parent);
-  l->setGeometry(x, y, w, 22);
-  return l;
-}
-
-QComboBox* combo(QWidget* parent, const char* name, int x, int y, int w) {
+QComboBox* combo(QWidget* parent, const char* name, int minimumWidth) {
   auto* c = new QComboBox(parent);
   c->setObjectName(QString::fromUtf8(name));
-  c->setGeometry(x, y, w, 22);
+  c->setMinimumWidth(minimumWidth);
   return c;
 }
 
-QRadioButton* radio(QWidget* parent, const char* name, const QString& text, int x, int y, int w) {
+QLineEdit* edit(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromUtf8(name));
+  e->setFixedWidth(60);
+  return e;
+}
+
+QRadioButton* radio(QWidget* parent, const char* name, const QString& text) {
   auto* r = new QRadioButton(text, parent);
   r->setObjectName(QString::fromUtf8(name));
-  r->setGeometry(x, y, w, 22);
   return r;
 }
 
-QLineEdit* edit(QWidget* parent, const char* name, int x, int y, int w) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromUtf8(name));
-  e->setGeometry(x, y, w, 22);
-  return e;
+QHBoxLayout* row(QVBoxLayout* parent, std::initializer_list<QWidget*> widgets, bool stretch = true) {
+  auto* line = new QHBoxLayout;
+  for (QWidget* w : widgets) line->addWidget(w);
+  if (stretch) line->addStretch(1);
+  parent->addLayout(line);
+  return line;
+}
+
+QString countText(int count) {
+  return QStringLiteral("题库中满足条件的试题共有") + QString::number(count) + QStringLiteral("题");
 }
 
 }  // namespace
@@ -62,37 +71,50 @@ void setAvailableCount(int count) { availableCountValue() = count; }
 
 RangeDialog::RangeDialog(RangeListStep& step) : QDialog(&step), step_(step) {
   setWindowTitle(QStringLiteral("添加考点范围>>"));
-  setFixedSize(449, 178);
-
+  // Laid out from the font's own measures, so that no caption is covered
+  // and no control is lower than its text, whatever font the desktop uses.
+  auto* page = new QVBoxLayout(this);
   auto* group = new QGroupBox(QStringLiteral("知识要求"), this);
-  group->setGeometry(6, 4, 437, 76);
-  chapterRadio = radio(group, "章单选框", QStringLiteral("章"), 10, 20, 44);
-  sectionRadio = radio(group, "节单选框", QStringLiteral("节"), 56, 20, 44);
-  knowledgePointRadio = radio(group, "知识点单选框", QStringLiteral("知识点"), 102, 20, 70);
-  rangeNameCombo = combo(group, "知识点组合框", 176, 20, 250);
-  label(group, QStringLiteral("题型："), 10, 48, 44);
-  typeCombo = combo(group, "题型组合框", 56, 48, 116);
+  auto* inGroup = new QVBoxLayout(group);
+  chapterRadio = radio(group, "章单选框", QStringLiteral("章"));
+  sectionRadio = radio(group, "节单选框", QStringLiteral("节"));
+  knowledgePointRadio = radio(group, "知识点单选框", QStringLiteral("知识点"));
+  rangeNameCombo = combo(group, "知识点组合框", 200);
+  QHBoxLayout* levels = row(inGroup, {chapterRadio, sectionRadio, knowledgePointRadio}, false);
+  levels->addWidget(rangeNameCombo, 1);
+  typeCombo = combo(group, "题型组合框", 116);
+  row(inGroup, {new QLabel(QStringLiteral("题型："), group), typeCombo});
+  page->addWidget(group);
 
-  label(this, QStringLiteral("难度范围：从              到 "), 10, 86, 200);
-  difficultyFromCombo = combo(this, "难度组合框1", 82, 86, 70);
-  difficultyToCombo = combo(this, "难度组合框2", 170, 86, 70);
-  label(this, QStringLiteral("抽取次数<=："), 254, 86, 80);
-  maxDrawsEdit = edit(this, "次数编辑框", 336, 86, 60);
+  // The caption "难度范围：从 … 到" in two parts, each beside its combo.
+  difficultyFromCombo = combo(this, "难度组合框1", 70);
+  difficultyToCombo = combo(this, "难度组合框2", 70);
+  maxDrawsEdit = edit(this, "次数编辑框");
+  QHBoxLayout* bounds = row(page, {new QLabel(QStringLiteral("难度范围：从"), this), difficultyFromCombo,
+                                   new QLabel(QStringLiteral("到"), this), difficultyToCombo}, false);
+  bounds->addSpacing(12);
+  bounds->addWidget(new QLabel(QStringLiteral("抽取次数<=："), this));
+  bounds->addWidget(maxDrawsEdit);
+  bounds->addStretch(1);
 
-  label(this, QStringLiteral("试题数量："), 10, 116, 70);
-  questionCountEdit = edit(this, "试题数量编辑框", 82, 116, 60);
-  label(this, QStringLiteral("(随机抽取的试题数量)"), 148, 116, 140);
-  availableLabel = label(this, QStringLiteral("题库中满足条件的试题共有x题"), 10, 148, 240);
+  questionCountEdit = edit(this, "试题数量编辑框");
+  row(page, {new QLabel(QStringLiteral("试题数量："), this), questionCountEdit,
+             new QLabel(QStringLiteral("(随机抽取的试题数量)"), this)});
+  page->addStretch(1);
+
+  availableLabel = new QLabel(QStringLiteral("题库中满足条件的试题共有x题"), this);
   availableLabel->setObjectName(QStringLiteral("试题数量标签"));
-
+  // Room for any count a bank can give.
+  availableLabel->setMinimumWidth(availableLabel->fontMetrics().horizontalAdvance(countText(8888888)));
   okButton = new QPushButton(QStringLiteral("确定"), this);
   okButton->setObjectName(QStringLiteral("确定按钮"));
-  okButton->setGeometry(270, 146, 76, 26);
   okButton->setAutoDefault(false);
   cancelButton = new QPushButton(QStringLiteral("退出"), this);
   cancelButton->setObjectName(QStringLiteral("取消按钮"));
-  cancelButton->setGeometry(356, 146, 76, 26);
   cancelButton->setAutoDefault(false);
+  QHBoxLayout* bottom = row(page, {availableLabel}, true);
+  bottom->addWidget(okButton);
+  bottom->addWidget(cancelButton);
 
   connect(chapterRadio, &QRadioButton::clicked, this, [this] { loadRangeNames(4); });
   connect(sectionRadio, &QRadioButton::clicked, this, [this] { loadRangeNames(5); });
@@ -105,6 +127,10 @@ RangeDialog::RangeDialog(RangeListStep& step) : QDialog(&step), step_(step) {
   connect(cancelButton, &QPushButton::clicked, this, &RangeDialog::closeRangeDialog);
 
   fillRangeDialog();
+  // At least the Part's size less a Windows frame and title bar.
+  setFixedSize(sizeHint().expandedTo(QSize(443, 150)));
+  // The bank is read while the teacher looks at the dialog, not at the first pick.
+  QTimer::singleShot(0, this, [this] { questions(); });
 }
 
 void RangeDialog::fillRangeDialog() {
@@ -137,6 +163,8 @@ void RangeDialog::loadRangeNames(int level) {
     t.skipRecords(1);
   }
   t.closeTable();
+  // No name is chosen until the teacher picks one.
+  rangeNameCombo->setCurrentIndex(-1);
 }
 
 void RangeDialog::recountOnPick() {
@@ -162,18 +190,19 @@ RangeCriteria RangeDialog::criteria() const {
   return c;
 }
 
+const QuestionRecords& RangeDialog::questions() {
+  // Read once: the bank does not change while this modal dialog is open. A
+  // question table that does not open counts 0, as the draw finds nothing in it.
+  if (!questions_) questions_ = QuestionRecords::read(bank::currentSubjectFiles().questionTable);
+  return *questions_;
+}
+
 void RangeDialog::countMatchingQuestions() {
   const RangeCriteria c = criteria();
   if (c.kind == 0) return;
-  table::TableEngine& t = table::tables();
-  // A question table that does not open counts 0, as the draw finds nothing in it.
-  int count = 0;
-  if (t.openTable(bank::currentSubjectFiles().questionTable)) {
-    count = t.countMatching(rangeCondition(c));
-    t.closeTable();
-  }
+  const int count = questions().countQuestions(c);
   setAvailableCount(count);
-  availableLabel->setText(QStringLiteral("题库中满足条件的试题共有") + QString::number(count) + QStringLiteral("题"));
+  availableLabel->setText(countText(count));
 }
 
 void RangeDialog::checkRequestedCount() {

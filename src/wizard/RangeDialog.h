@@ -1,7 +1,12 @@
 #pragma once
 // "添加考点范围>>": composes one exam-point range for step 1, counting the
-// bank questions that meet it while the choices change.
+// bank questions (different 题目) that meet it while the choices change. The
+// bank is read once per opening; every count after that is made in memory.
 #include <QDialog>
+
+#include <optional>
+
+#include "wizard/RangeCandidates.h"
 
 class QComboBox;
 class QLabel;
@@ -12,7 +17,6 @@ class QRadioButton;
 namespace quorlin::wizard {
 
 class RangeListStep;
-struct RangeCriteria;
 
 // The last count any range dialog made in this run; a new dialog warns
 // against it until it counts itself.
@@ -49,8 +53,11 @@ class RangeDialog : public QDialog {
   // The range kind of the chosen option (章, 节, 知识点); 0 when none is.
   int chosenKind() const;
   RangeCriteria criteria() const;
+  // The bank's question records, read at the first need.
+  const QuestionRecords& questions();
 
   RangeListStep& step_;
+  std::optional<QuestionRecords> questions_;
 };
 
 }  // namespace quorlin::wizard

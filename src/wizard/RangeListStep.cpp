@@ -4,7 +4,12 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include "bank/BankLayout.h"
 #include "platform/ui/Boxes.h"
@@ -21,10 +26,11 @@ constexpr int kIndentRole = Qt::UserRole + 1;
 const QString kNoRangeText = QStringLiteral("您还没有添加任何知识点!");
 const QString kErrorTitle = QStringLiteral("错误！");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, int x, int y) {
+QPushButton* button(QWidget* parent, const char* name, const QString& text) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(QString::fromUtf8(name));
-  b->setGeometry(x, y, 80, 26);
+  // The Part's 80 x 26, or what the font needs.
+  b->resize(b->sizeHint().expandedTo(QSize(80, 26)));
   return b;
 }
 
@@ -32,7 +38,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
 
 RangeListStep::RangeListStep(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window), mainWindow_(mainWindow) {
   setWindowTitle(QStringLiteral("智能组卷向导>>1"));
-  setFixedSize(513, 425);
 
   auto* frame = new QFrame(this);
   frame->setObjectName(QStringLiteral("外形框1"));
@@ -54,16 +59,26 @@ RangeListStep::RangeListStep(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
 
   auto* editGroup = new QGroupBox(frame);
   editGroup->setObjectName(QStringLiteral("分组框1"));
-  editGroup->setGeometry(16, 294, 464, 40);
-  addButton = button(editGroup, "添加按钮", QStringLiteral("添加"), 60, 8);
-  modifyButton = button(editGroup, "修改按钮", QStringLiteral("修改"), 192, 8);
-  deleteButton = button(editGroup, "删除按钮", QStringLiteral("删除"), 324, 8);
-
+  addButton = button(editGroup, "添加按钮", QStringLiteral("添加"));
+  modifyButton = button(editGroup, "修改按钮", QStringLiteral("修改"));
+  deleteButton = button(editGroup, "删除按钮", QStringLiteral("删除"));
   auto* stepGroup = new QGroupBox(this);
   stepGroup->setObjectName(QStringLiteral("分组框2"));
-  stepGroup->setGeometry(8, 356, 497, 60);
-  nextStepButton = button(stepGroup, "下一步按钮1", QStringLiteral("下一步"), 290, 18);
-  exitButton = button(stepGroup, "退出按钮", QStringLiteral("退出"), 396, 18);
+  nextStepButton = button(stepGroup, "下一步按钮1", QStringLiteral("下一步"));
+  exitButton = button(stepGroup, "退出按钮", QStringLiteral("退出"));
+
+  // The Part's places, the frame and the groups growing downwards when the
+  // font needs higher buttons.
+  const int buttonHeight = addButton->height();
+  editGroup->setGeometry(16, 294, 464, buttonHeight + 14);
+  addButton->move(60, 7);
+  modifyButton->move(192, 7);
+  deleteButton->move(324, 7);
+  frame->resize(497, editGroup->geometry().bottom() + 7);
+  stepGroup->setGeometry(8, frame->geometry().bottom() + 9, 497, buttonHeight + 34);
+  nextStepButton->move(396 - nextStepButton->width() - 26, 17);
+  exitButton->move(396, 17);
+  setFixedSize(513, std::max(425, stepGroup->geometry().bottom() + 10));
 
   connect(addButton, &QPushButton::clicked, this, &RangeListStep::addRange);
   connect(modifyButton, &QPushButton::clicked, this, &RangeListStep::modifyRange);
@@ -90,7 +105,11 @@ void RangeListStep::modifyRange() {
 
 void RangeListStep::deleteRange() {
   const int row = currentRow();
-  if (row >= 0) delete rangeList->takeTopLevelItem(row);
+  if (row < 0) return;
+  delete rangeList->takeTopLevelItem(row);
+  // The list would select the next row, and a second 删除 would take it too.
+  rangeList->clearSelection();
+  rangeList->setCurrentItem(nullptr);
 }
 
 void RangeListStep::closeRangeListStep() { close(); }
@@ -152,6 +171,35 @@ std::vector<ExamPointRange> RangeListStep::ranges() const {
   return list;
 }
 
+namespace {
+
+QMargins frameMargins(const QWidget& w) {
+  const QRect frame = w.frameGeometry(), client = w.geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
+// Over the main window and wholly on its screen, frame included, however the
+// window manager would place it. Before the step is shown its frame is taken
+// to be the main window's.
+void placeOverMainWindow(RangeListStep& step, const QWidget* mainWindow) {
+  if (!mainWindow || !mainWindow->isVisible() || !mainWindow->screen()) return;
+  const QMargins own = frameMargins(step), theirs = frameMargins(*mainWindow);
+  const QMargins margins(std::max(own.left(), theirs.left()), std::max(own.top(), theirs.top()),
+                         std::max(own.right(), theirs.right()), std::max(own.bottom(), theirs.bottom()));
+  const QRect available = mainWindow->screen()->availableGeometry().marginsRemoved(margins);
+  QRect wanted(QPoint(0, 0), step.size());
+  wanted.moveCenter(mainWindow->geometry().center());
+  wanted.moveLeft(std::clamp(wanted.left(), available.left(),
+                             std::max(available.left(), available.right() - wanted.width() + 1)));
+  wanted.moveTop(std::clamp(wanted.top(), available.top(),
+                            std::max(available.top(), available.bottom() - wanted.height() + 1)));
+  // move() places the frame; `wanted` is the client area.
+  step.move(wanted.topLeft() - QPoint(margins.left(), margins.top()));
+}
+
+}  // namespace
+
 RangeListStep* showRangeListStep(QWidget* mainWindow) {
   // One step 1 at a time: a second 智能组卷 brings the open one forward.
   if (mainWindow)
@@ -163,7 +211,10 @@ RangeListStep* showRangeListStep(QWidget* mainWindow) {
       }
   auto* step = new RangeListStep(mainWindow);
   step->setAttribute(Qt::WA_DeleteOnClose);
+  placeOverMainWindow(*step, mainWindow);
   step->show();
+  // Again once its own frame is known.
+  QTimer::singleShot(0, step, [step, main = QPointer<QWidget>(mainWindow)] { placeOverMainWindow(*step, main); });
   return step;
 }
 

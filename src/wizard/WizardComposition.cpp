@@ -1,5 +1,7 @@
 #include "wizard/WizardComposition.h"
 
+#include <QHash>
+
 #include "bank/BankLayout.h"
 #include "platform/table/Conditions.h"
 #include "platform/table/TableEngine.h"
@@ -30,11 +32,18 @@ std::optional<QStringList> pickedQuestions(const QString& drawTable) {
 bool raiseDrawCounts(const QString& questionTable, const QStringList& documents) {
   table::TableEngine& t = table::tables();
   if (!t.openTable(questionTable)) return false;
+  QHash<QString, int> mentions;
+  for (const QString& document : documents) ++mentions[document];
   bool ok = true;
-  for (const QString& document : documents) {
-    const int changed = t.replaceMatching(table::textEquals(bank::kDocument, document),
-                                          {{bank::kDrawCount, table::addToNumber(bank::kDrawCount, 1)}});
-    if (changed < 0) ok = false;
+  if (!mentions.isEmpty()) {
+    // One pass: every record of a mentioned question rises by its mentions.
+    const int documentField = t.fieldNumber(bank::kDocument);
+    auto mentionsOf = [&](const table::Record& r) { return mentions.value(r.field(documentField).toText()); };
+    const table::ValueRoutine raised = [&](const table::Record& r) {
+      return table::addToNumber(bank::kDrawCount, mentionsOf(r))(r);
+    };
+    ok = t.replaceMatching([&](const table::Record& r) { return mentionsOf(r) > 0; },
+                           {{bank::kDrawCount, raised}}) >= 0;
   }
   t.closeTable();
   return ok;

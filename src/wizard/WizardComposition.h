@@ -20,8 +20,8 @@ QString temporaryPaperName(const QStringList& paperTreeTexts);
 std::optional<QStringList> pickedQuestions(const QString& drawTable);
 
 // Raises 次数 by one in every record of each question, once per mention: a
-// question listed twice goes up by two. False when the table cannot be
-// opened or a write fails.
+// question listed twice goes up by two. One pass over the table, one
+// transaction. False when the table cannot be opened or the write fails.
 bool raiseDrawCounts(const QString& questionTable, const QStringList& documents);
 
 }  // namespace quorlin::wizard

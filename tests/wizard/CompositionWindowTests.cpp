@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -89,7 +90,7 @@ TEST_F(CompositionWindowTest, NextStepDrawsIntoATemporaryPaperAndRaisesTheDrawCo
   QPointer<RangeListStep> step = showRangeListStep(&main);
   addRow(*step, RangeKind::KnowledgePoint, "集合", "2");  // 1.doc, 2.doc, 6.doc
   addRow(*step, RangeKind::Chapter, "第二章", "1");       // 5.doc
-  addRow(*step, RangeKind::KnowledgePoint, "函数", "5");  // 5.doc again, its only candidate
+  addRow(*step, RangeKind::KnowledgePoint, "函数", "5");  // only 5.doc, taken already: nothing
   step->nextStepButton->click();
   deletePosted();
   EXPECT_TRUE(step.isNull());
@@ -109,10 +110,12 @@ TEST_F(CompositionWindowTest, NextStepDrawsIntoATemporaryPaperAndRaisesTheDrawCo
   for (int child : tree.children(4)) paper << tree.text(child);
   const QStringList picked = *pickedQuestions(drawTablePath());
   EXPECT_EQ(paper, picked);
-  ASSERT_EQ(paper.size(), 4);
-  EXPECT_EQ(paper.mid(2), (QStringList{u("5.doc"), u("5.doc")}));
+  // Each question once in the paper.
+  ASSERT_EQ(paper.size(), 3);
+  EXPECT_EQ(QSet<QString>(paper.begin(), paper.end()).size(), 3);
+  EXPECT_EQ(paper.mid(2), (QStringList{u("5.doc")}));
 
-  // Every record of a picked question goes up once per mention.
+  // Every record of a picked question goes up by one.
   const QStringList documents = banktest::column(files.questionTable, 5);
   const QStringList counts = banktest::column(files.questionTable, 11);
   const QStringList before{u("0"), u("1"), u("2"), u("0"), u("0"), u("0"), u("0")};
@@ -125,7 +128,7 @@ TEST_F(CompositionWindowTest, NextStepDrawsIntoATemporaryPaperAndRaisesTheDrawCo
   EXPECT_TRUE(main.isVisible());
   bank::NumberedTree stored = workbench::makePaperTree();
   ASSERT_TRUE(workbench::loadPaperFolder(stored, files.paperFolderTable));
-  EXPECT_EQ(stored.count(), 5 + 4);
+  EXPECT_EQ(stored.count(), 5 + 3);
   EXPECT_EQ(stored.text(4), u("临时试卷夹2"));
 }
 

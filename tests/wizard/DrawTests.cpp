@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "wizard/Draw.h"
 #include "wizard/DrawRandom.h"
 #include "wizard/ExamPointRange.h"
+#include "wizard/RangeCandidates.h"
 
 namespace quorlin::wizard {
 namespace {
@@ -59,13 +61,6 @@ class DrawTest : public ::testing::Test {
     for (int n = r.firstCandidate; n < r.firstCandidate + r.candidates; ++n) docs << all.at(n - 1).mid(2);
     return docs;
   }
-  int countWithRangeCondition(const ExamPointRange& r) {
-    auto& t = table::tables();
-    EXPECT_TRUE(t.openTable(questionTable));
-    const int n = t.countMatching(rangeCondition(criteriaOfRow(r)));
-    t.closeTable();
-    return n;
-  }
 
   testsupport::ProgramFolderFixture home;
   QString s, questionTable;
@@ -104,7 +99,10 @@ TEST_F(DrawTest, CandidatesAreTheRecordsTheRangeTestAccepts) {
     const DrawResult result = draw({c.range});
     ASSERT_TRUE(result.tablesOpened);
     EXPECT_EQ(candidates(result, 0), c.expected);
-    EXPECT_EQ(countWithRangeCondition(c.range), c.expected.size());
+    const QuestionRecords records = QuestionRecords::read(questionTable);
+    EXPECT_EQ(records.candidates(criteriaOfRow(c.range)).size(), c.expected.size());
+    // The dialog's count: the different questions among them.
+    EXPECT_EQ(records.countQuestions(criteriaOfRow(c.range)), QSet<QString>(c.expected.begin(), c.expected.end()).size());
     EXPECT_TRUE(result.ranges[0].picks.empty());
   }
 }
@@ -114,8 +112,8 @@ TEST_F(DrawTest, PicksAsManyAsAskedNeverMoreThanTheCandidates) {
     const char* count;
     size_t picks;
   };
-  // Five candidates.
-  const std::vector<Case> cases = {{"1", 1}, {"3", 3}, {"2.9", 2}, {"5", 5}, {"99", 5},
+  // Five candidates, four questions: 6.doc is filed twice.
+  const std::vector<Case> cases = {{"1", 1}, {"3", 3}, {"2.9", 2}, {"4", 4}, {"5", 4}, {"99", 4},
                                    {"0", 0}, {"", 0}, {"abc", 0}, {"-2", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
@@ -127,42 +125,79 @@ TEST_F(DrawTest, PicksAsManyAsAskedNeverMoreThanTheCandidates) {
     EXPECT_EQ(distinct.size(), r.picks.size());
     const QStringList records = drawRecords(drawTablePath());
     EXPECT_EQ(records.size(), 5);
-    for (int n = 1; n <= records.size(); ++n)
+    QSet<QString> questions;
+    for (int n = 1; n <= records.size(); ++n) {
       EXPECT_EQ(records[n - 1].startsWith(u("1:")), distinct.count(n) == 1) << n;
+      if (distinct.count(n)) questions.insert(records[n - 1].mid(2));
+    }
+    EXPECT_EQ(questions.size(), static_cast<int>(c.picks));
   }
   // No candidate: nothing picked, and the draw ends.
   EXPECT_TRUE(draw({row(RangeKind::Chapter, "第三章", "选择题", "0-9", "9", "3")}).ranges[0].picks.empty());
 }
 
-TEST_F(DrawTest, RangesOwnConsecutiveRunsAndPickOnlyAmongThem) {
-  const DrawResult result = draw({row(RangeKind::Chapter, "第一章", "选择题", "0-4", "9", "3"),
-                                  row(RangeKind::Section, "第一节", "选择题", "0-4", "9", "2"),
-                                  row(RangeKind::KnowledgePoint, "函数", "选择题", "0-9", "0", "1")});
-  ASSERT_EQ(result.ranges.size(), 3u);
-  EXPECT_EQ(result.ranges[0].firstCandidate, 1);
-  EXPECT_EQ(result.ranges[1].firstCandidate, 7);
-  EXPECT_EQ(result.ranges[2].firstCandidate, 12);
-  EXPECT_EQ(candidates(result, 1), (QStringList{u("1.doc"), u("2.doc"), u("5.doc"), u("6.doc"), u("6.doc")}));
-  EXPECT_EQ(result.ranges[2].picks, std::vector<int>{12});
+// 6.doc is filed under 子集 and 集合, and most questions meet several of the
+// ranges below: over many draws no question is picked twice, every range
+// honours its count while enough questions nobody took remain (otherwise it
+// takes all of them), and every pick is one of its own candidates.
+TEST_F(DrawTest, AQuestionIsPickedOnceInAWholeDraw) {
+  const std::vector<ExamPointRange> ranges = {
+      row(RangeKind::Chapter, "第一章", "选择题", "0-4", "9", "3"),     // 1 2 3 6 6 7
+      row(RangeKind::Section, "第一节", "选择题", "0-4", "9", "2"),     // 1 2 5 6 6
+      row(RangeKind::KnowledgePoint, "集合", "选择题", "0-9", "9", "5"),  // 1 2 6
+      row(RangeKind::KnowledgePoint, "函数", "选择题", "0-9", "0", "1"),  // 5
+      row(RangeKind::Chapter, "第一章", "选择题", "0-4", "9", "3"),     // the first again
+  };
+  const QStringList expectedCandidates = {
+      u("1.doc"), u("2.doc"), u("3.doc"), u("6.doc"), u("6.doc"), u("7.doc"),  //
+      u("1.doc"), u("2.doc"), u("5.doc"), u("6.doc"), u("6.doc"),              //
+      u("1.doc"), u("2.doc"), u("6.doc"),                                      //
+      u("5.doc"),                                                              //
+      u("1.doc"), u("2.doc"), u("3.doc"), u("6.doc"), u("6.doc"), u("7.doc")};
+  for (std::uint32_t seed = 0; seed < 200; ++seed) {
+    SCOPED_TRACE(seed);
+    setDrawSeedForTests(seed);
+    const DrawResult result = draw(ranges);
+    ASSERT_EQ(result.ranges.size(), ranges.size());
+    const QStringList records = drawRecords(drawTablePath());
+    QStringList all;
+    for (const QString& r : records) all << r.mid(2);
+    ASSERT_EQ(all, expectedCandidates);  // the table keeps every candidate, range by range
+    const int firsts[] = {1, 7, 12, 15, 16};
+    for (size_t i = 0; i < ranges.size(); ++i) EXPECT_EQ(result.ranges[i].firstCandidate, firsts[i]);
 
-  const QStringList records = drawRecords(drawTablePath());
-  EXPECT_EQ(records.size(), 12);
-  EXPECT_EQ(records.filter(QRegularExpression(u("^1:"))).size(), 6);
-  for (const RangeDraw& r : result.ranges)
-    for (int p : r.picks) {
-      EXPECT_GE(p, r.firstCandidate);
-      EXPECT_LT(p, r.firstCandidate + r.candidates);
+    QSet<QString> taken;
+    size_t picked = 0;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+      const RangeDraw& r = result.ranges[i];
+      const QStringList own = candidates(result, static_cast<int>(i));
+      QSet<QString> open(own.begin(), own.end());
+      open.subtract(taken);
+      const qint64 wanted = std::min<qint64>(requestedPicks(ranges[i]), open.size());
+      EXPECT_EQ(static_cast<qint64>(r.picks.size()), wanted) << "range " << i;
+      for (int p : r.picks) {
+        ASSERT_GE(p, r.firstCandidate);
+        ASSERT_LT(p, r.firstCandidate + r.candidates);
+        const QString question = records.at(p - 1).mid(2);
+        EXPECT_FALSE(taken.contains(question)) << question.toStdString();
+        taken.insert(question);
+      }
+      picked += r.picks.size();
     }
+    EXPECT_EQ(records.filter(QRegularExpression(u("^1:"))).size(), static_cast<int>(picked));
+    EXPECT_EQ(taken.size(), static_cast<int>(picked));
+  }
 }
 
-TEST_F(DrawTest, EveryCandidateCanBeDrawnAndTheSeedRepeatsADraw) {
+TEST_F(DrawTest, EveryQuestionCanBeDrawnAndTheSeedRepeatsADraw) {
   const ExamPointRange one = row(RangeKind::Chapter, "第一章", "选择题", "0-4", "9", "1");
   std::set<int> seen;
   for (std::uint32_t seed = 0; seed < 60; ++seed) {
     setDrawSeedForTests(seed);
     seen.insert(draw({one}).ranges[0].picks.at(0));
   }
-  EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6}));
+  // 6.doc stands at 4 and 5 and is picked by its first record.
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 6}));
 
   const ExamPointRange three = row(RangeKind::Chapter, "第一章", "选择题", "0-4", "9", "3");
   setDrawSeedForTests(7u);

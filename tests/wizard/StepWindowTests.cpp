@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -102,20 +103,21 @@ TEST_F(StepWindowTest, OptionListsTheNamesOfItsLevelAndAPickCounts) {
   EXPECT_EQ(d.availableLabel->text(), kUnset);
 
   pick(d.rangeNameCombo, u("第一节"));
-  // 1.doc, 5.doc and both records of 6.doc: 次数 0 only while the limit is empty.
-  EXPECT_EQ(d.availableLabel->text(), u("题库中满足条件的试题共有4题"));
-  EXPECT_EQ(availableCount(), 4);
+  // 1.doc, 5.doc and 6.doc (filed twice, counted once): 次数 0 only while the limit is empty.
+  EXPECT_EQ(d.availableLabel->text(), u("题库中满足条件的试题共有3题"));
+  EXPECT_EQ(availableCount(), 3);
   d.maxDrawsEdit->setText(u("2"));
-  EXPECT_EQ(availableCount(), 5);
+  EXPECT_EQ(availableCount(), 4);
 
   d.knowledgePointRadio->click();
   EXPECT_EQ(d.rangeNameCombo->itemText(0), u("集合"));
   EXPECT_EQ(d.rangeNameCombo->count(), 4);
-  EXPECT_EQ(availableCount(), 5);  // choosing an option does not count
+  EXPECT_EQ(availableCount(), 4);  // choosing an option does not count
 }
 
-// The count the dialog shows is the number of candidates the draw gathers
-// for the row that 确定 writes from the same choices.
+// The count the dialog shows is the number of different questions among the
+// candidates the draw gathers for the row that 确定 writes from the same
+// choices (6.doc is filed under two knowledge points of 第一节).
 TEST_F(StepWindowTest, CountShownEqualsTheDrawsCandidatesForTheRowWritten) {
   struct Case {
     const char* option;  // 章, 节, 知识点
@@ -127,13 +129,13 @@ TEST_F(StepWindowTest, CountShownEqualsTheDrawsCandidatesForTheRowWritten) {
     int count;
   };
   const std::vector<Case> cases = {
-      {"章", "第一章", "选择题", "0容易", "4困难", "9", 5},
-      {"章", "第一章", "选择题", "2中等", "4困难", "9", 4},
+      {"章", "第一章", "选择题", "0容易", "4困难", "9", 4},
+      {"章", "第一章", "选择题", "2中等", "4困难", "9", 3},
       {"章", "第一章", "选择题", "3较难", "3较难", "9", 1},
       {"章", "第一章", "选择题", "4困难", "2中等", "9", 0},
-      {"章", "第一章", "选择题", "0容易", "4困难", "", 3},
+      {"章", "第一章", "选择题", "0容易", "4困难", "", 2},
       {"章", "第一章", "填空题", "0容易", "4困难", "", 1},
-      {"节", "第一节", "选择题", "0容易", "4困难", "1", 5},
+      {"节", "第一节", "选择题", "0容易", "4困难", "1", 4},
       {"知识点", "集合", "选择题", "2中等", "2中等", "0", 1},
       {"知识点", "元素", "选择题", "0容易", "4困难", "1", 0},
   };
@@ -156,7 +158,11 @@ TEST_F(StepWindowTest, CountShownEqualsTheDrawsCandidatesForTheRowWritten) {
     ASSERT_EQ(step.rowCount(), 1);
     const DrawResult result = drawQuestions(step.ranges(), bank::filesFromSubjectPath(s).questionTable, drawTablePath());
     ASSERT_TRUE(result.tablesOpened);
-    EXPECT_EQ(result.ranges.at(0).candidates, c.count);
+    const QStringList records = wizardtest::drawRecords(drawTablePath());
+    QSet<QString> questions;
+    for (const QString& r : records) questions.insert(r.mid(2));
+    EXPECT_EQ(result.ranges.at(0).candidates, records.size());
+    EXPECT_EQ(questions.size(), c.count);
   }
 }
 
@@ -166,11 +172,11 @@ TEST_F(StepWindowTest, RequestedCountAboveTheCountWarnsOnceTheBoxSaysSo) {
   d.chapterRadio->click();
   pick(d.rangeNameCombo, u("第一章"));
   d.maxDrawsEdit->setText(u("9"));
-  ASSERT_EQ(availableCount(), 5);
+  ASSERT_EQ(availableCount(), 4);
   boxscript::clearShown();
   d.questionCountEdit->setText(u("1"));
-  d.questionCountEdit->setText(u("5"));
-  d.questionCountEdit->setText(u("5.5"));
+  d.questionCountEdit->setText(u("4"));
+  d.questionCountEdit->setText(u("4.5"));
   EXPECT_EQ(shown(), QStringList{u("题库中没有那么多试题！")});
   EXPECT_EQ(boxscript::shown()[0].icon, ui::BoxIcon::None);
   EXPECT_EQ(boxscript::shown()[0].title, ui::kDefaultBoxCaption);
@@ -179,7 +185,7 @@ TEST_F(StepWindowTest, RequestedCountAboveTheCountWarnsOnceTheBoxSaysSo) {
   EXPECT_EQ(shown().size(), 2);
   // Nothing keeps the row out.
   d.applyRange();
-  EXPECT_EQ(step.cellText(0, 2), u("5.5"));
+  EXPECT_EQ(step.cellText(0, 2), u("4.5"));
 
   // The next opening warns against the last count until it counts itself.
   RangeDialog again(step);

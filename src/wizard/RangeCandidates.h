@@ -1,0 +1,52 @@
+#pragma once
+// The question records as the ranges see them, read from the question table
+// in one pass and then tested in memory: the range dialog counts and the
+// draw gathers its candidates without reading the table again.
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+#include "platform/table/TableEngine.h"
+#include "wizard/ExamPointRange.h"
+
+namespace quorlin::wizard {
+
+// What the range test reads of one question record.
+struct QuestionFacts {
+  QString chapter;         // 章
+  QString section;         // 节
+  QString knowledgePoint;  // 知识点
+  QString type;            // 题型
+  QString document;        // 题目: one question, however many records it has
+  double difficulty = 0;   // 难度
+  double drawCount = 0;    // 次数
+};
+
+// The range test of one record: the kind's field equals the name, 题型
+// equals the type, 难度 lies within both bounds (included) and 次数 is at
+// most the limit. A kind other than 2, 3 or 4 matches nothing.
+bool meetsRange(const RangeCriteria& criteria, const QuestionFacts& record);
+
+class QuestionRecords {
+ public:
+  // Every record of the table current in the engine, in record order; its
+  // current record stays. Nullopt without a current table.
+  static std::optional<QuestionRecords> readCurrent(table::TableEngine& engine);
+  // Opens the table, reads it and closes it again; an empty list when it
+  // cannot be opened.
+  static QuestionRecords read(const QString& questionTable);
+
+  int size() const { return static_cast<int>(records_.size()); }
+  const QuestionFacts& at(int index) const { return records_[static_cast<size_t>(index)]; }
+
+  // The indexes (from 0, record order) of the records the range covers.
+  std::vector<int> candidates(const RangeCriteria& criteria) const;
+  // How many different questions (题目) those records hold.
+  int countQuestions(const RangeCriteria& criteria) const;
+
+ private:
+  std::vector<QuestionFacts> records_;
+};
+
+}  // namespace quorlin::wizard
