@@ -199,10 +199,14 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 bool dispatchOnFrame(OfficeConnection& office, int frameIndex, const char* command) {
+  return dispatchOnFrame(RemoteOffice{{}, office.context(), office.desktop()}, frameIndex, command);
+}
+
+bool dispatchOnFrame(const RemoteOffice& office, int frameIndex, const char* command) {
   try {
-    Reference<css::container::XIndexAccess> frames(office.desktop()->getFrames(), UNO_QUERY_THROW);
+    Reference<css::container::XIndexAccess> frames(office.desktop->getFrames(), UNO_QUERY_THROW);
     Reference<css::frame::XDispatchProvider> frame(frames->getByIndex(frameIndex), UNO_QUERY_THROW);
-    auto helper = css::frame::DispatchHelper::create(office.context());
+    auto helper = css::frame::DispatchHelper::create(office.context);
     helper->executeDispatch(frame, OUString::createFromAscii(command), "", 0, {});
     return true;
   } catch (...) {

@@ -1,5 +1,7 @@
 #include "platform/office/OfficeConnection.h"
 
+#include "platform/office/OfficePipe.h"
+
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>
 #include <com/sun/star/connection/Connector.hpp>
@@ -19,9 +21,7 @@
 #include <com/sun/star/util/XModifiable.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/awt/XWindow2.hpp>
-#include <cppuhelper/bootstrap.hxx>
 #include <cppuhelper/implbase1.hxx>
-#include <rtl/bootstrap.hxx>
 
 #include <QDir>
 #include <QUrl>
@@ -54,19 +54,6 @@ QString fromFileUrl(const OUString& url) { return QUrl(toQString(url)).toLocalFi
 namespace {
 
 std::atomic<int> g_callTimeoutMs{60000};
-
-Reference<css::uno::XComponentContext> localContext() {
-  static Reference<css::uno::XComponentContext> ctx = []() -> Reference<css::uno::XComponentContext> {
-    try {
-      rtl::Bootstrap::set(OUString("URE_BOOTSTRAP"),
-                          toOUString(QStringLiteral("vnd.sun.star.pathname:" QUORLIN_LO_PROGRAM "/fundamentalrc")));
-      return cppu::defaultBootstrap_InitialComponentContext();
-    } catch (...) {
-      return {};
-    }
-  }();
-  return ctx;
-}
 
 // Marks the connection dead when the bridge goes (the office ended or died).
 class BridgeListener : public cppu::WeakImplHelper1<css::lang::XEventListener> {
@@ -173,7 +160,7 @@ std::shared_ptr<OfficeConnection> OfficeConnection::start(bool headless, QString
 }
 
 std::shared_ptr<OfficeConnection> OfficeConnection::launch(bool headless, QString* error) {
-  if (!localContext().is()) {
+  if (!unoLocalContext().is()) {
     if (error) *error = QStringLiteral("无法载入 LibreOffice 的 UNO 运行库。");
     return nullptr;
   }
@@ -186,7 +173,7 @@ std::shared_ptr<OfficeConnection> OfficeConnection::launch(bool headless, QStrin
 bool OfficeConnection::connect(QString* error) {
   if (connected()) return alive();
   if (shutDown_ || !process_) return false;
-  auto local = localContext();
+  auto local = unoLocalContext();
   OfficeConnection* c = this;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(startTimeoutMs());
   Reference<css::connection::XConnection> pipe;
@@ -240,7 +227,7 @@ bool OfficeConnection::connect(QString* error) {
   return true;
 }
 
-OfficeConnection::~OfficeConnection() { shutdown(); }
+OfficeConnection::~OfficeConnection() { letGo(); }
 
 bool OfficeConnection::alive() {
   if (shutDown_ || closedByTeacher_ || *bridgeGone_ || !desktop_.is()) return false;
@@ -340,6 +327,34 @@ void OfficeConnection::shutdown() {
     }
     bridge_.clear();
   }
+}
+
+void OfficeConnection::handToTeacher() {
+  if (process_ && alive()) process_->handToTeacher();
+}
+
+bool OfficeConnection::handedToTeacher() const { return process_ && process_->handedToTeacher(); }
+
+void OfficeConnection::letGo() {
+  // Only an office that still shows the teacher something is left running.
+  if (!handedToTeacher() || !alive()) {
+    shutdown();
+    return;
+  }
+  if (shutDown_) return;
+  shutDown_ = true;
+  setSaveListener(nullptr);
+  eventListener_.clear();
+  desktop_.clear();
+  context_.clear();
+  if (bridge_.is()) {
+    try {
+      bridge_->dispose();
+    } catch (...) {
+    }
+    bridge_.clear();
+  }
+  process_->letGo();
 }
 
 void OfficeConnection::abandon() {
