@@ -21,18 +21,23 @@ void writeLock(const QString& document, const QString& host, const QString& prof
               .toUtf8());
 }
 
+// An office of ours still running on the profile (its command line is what
+// counts): it runs while the process lives.
+void startLiveOffice(QProcess& office, const QString& profile) {
+  office.start(QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"), QStringLiteral("sleep 30"),
+                QStringLiteral("-env:UserInstallation=") + QString::fromUtf8(QUrl::fromLocalFile(profile).toEncoded())});
+  ASSERT_TRUE(office.waitForStarted());
+}
+
 TEST(DocumentLocks, OnlyLocksOfOurDeadOfficesOnThisHostAreDropped) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString document = folder.filePath(QStringLiteral("1.doc"));
   const QString here = QSysInfo::machineHostName();
   const QString live = profilePrefix() + QStringLiteral("lockstest-live");
-  // An office of ours still running on `live` (its command line is what counts).
   QProcess office;
-  office.start(QStringLiteral("/bin/sh"),
-               {QStringLiteral("-c"), QStringLiteral("sleep 30"),
-                QStringLiteral("-env:UserInstallation=") + QString::fromUtf8(QUrl::fromLocalFile(live).toEncoded())});
-  ASSERT_TRUE(office.waitForStarted());
+  startLiveOffice(office, live);
   ASSERT_TRUE(profileInUse(live));
 
   struct Case {
@@ -70,10 +75,8 @@ TEST(DocumentLocks, FirstUseOfAFolderDropsAllItsStaleLocksOfOurs) {
   const QString here = QSysInfo::machineHostName();
   const QString live = profilePrefix() + QStringLiteral("lockstest-live2");
   QProcess office;
-  office.start(QStringLiteral("/bin/sh"),
-               {QStringLiteral("-c"), QStringLiteral("sleep 30"),
-                QStringLiteral("-env:UserInstallation=") + QString::fromUtf8(QUrl::fromLocalFile(live).toEncoded())});
-  ASSERT_TRUE(office.waitForStarted());
+  startLiveOffice(office, live);
+  ASSERT_TRUE(profileInUse(live));
   const QString gone = profilePrefix() + QStringLiteral("lockstest-killed");
   const auto doc = [&](int n) { return folder.filePath(QStringLiteral("%1.doc").arg(n)); };
   writeLock(doc(1), here, gone);

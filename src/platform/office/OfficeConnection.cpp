@@ -317,6 +317,10 @@ void OfficeConnection::shutdown() {
     process_->waitExit(5000);
   }
   if (process_) process_->kill();
+  dropBridge();
+}
+
+void OfficeConnection::dropBridge() {
   eventListener_.clear();
   desktop_.clear();
   context_.clear();
@@ -344,16 +348,7 @@ void OfficeConnection::letGo() {
   if (shutDown_) return;
   shutDown_ = true;
   setSaveListener(nullptr);
-  eventListener_.clear();
-  desktop_.clear();
-  context_.clear();
-  if (bridge_.is()) {
-    try {
-      bridge_->dispose();
-    } catch (...) {
-    }
-    bridge_.clear();
-  }
+  dropBridge();
   process_->letGo();
 }
 

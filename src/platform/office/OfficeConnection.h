@@ -81,6 +81,8 @@ class OfficeConnection : public std::enable_shared_from_this<OfficeConnection> {
       std::make_shared<std::function<void(const QString&, bool)>>();
   // Visible windows left in the office; -1 when it cannot be asked.
   int visibleWindows();
+  // Lets go of the bridge and everything reached through it.
+  void dropBridge();
 
   bool visible_ = false;
   bool shown_ = false;            // the teacher has seen a window of this office
