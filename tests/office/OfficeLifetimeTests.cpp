@@ -198,6 +198,22 @@ TEST_F(OfficeLifetime, AnyOtherOfficeEndsWithTheProgram) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return officeGone(*n); }, 15000));
 }
 
+// A headless Writer shows nothing to anyone: it is never handed to the
+// teacher, and ends when its component lets go of it.
+TEST_F(OfficeLifetime, AHeadlessWriterIsNeverHandedOver) {
+  ASSERT_TRUE(officeHeadless());
+  WordApp app;
+  WordDocs docs;
+  ASSERT_TRUE(wordStart(app));
+  ASSERT_TRUE(wordBindDocuments(docs, app, true));
+  wordHandToTeacher(app);
+  EXPECT_FALSE(app.connection()->handedToTeacher());
+  const OfficeNote n = noteOf(*app.connection());
+  wordReleaseDocuments(docs);
+  wordReleaseApp(app);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return officeGone(n); }, 10000));
+}
+
 // An office that ends, by its shutdown or killed, leaves no socket and no
 // temporary folder behind (its temporary files are kept in its profile).
 TEST_F(OfficeLifetime, AnEndedOfficeLeavesNothingBehind) {
