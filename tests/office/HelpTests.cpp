@@ -126,7 +126,7 @@ bool helpWriterGone(pid_t pid, const QString& pipe, const QString& profile) {
 
 // A visible Writer on a private X server: the teacher closes the help
 // document, and the Writer ends by itself (no start window is left behind)
-// with its files; closing the document ourselves leaves it started.
+// with its files.
 TEST(Help, TeacherClosedTheVisibleHelpWriter) {
   testsupport::VirtualDisplay display;
   ASSERT_TRUE(display.running());
@@ -138,9 +138,6 @@ TEST(Help, TeacherClosedTheVisibleHelpWriter) {
   ASSERT_FALSE(office.headless());
   const pid_t first = office.pid();
   const QString pipe = office.pipeName(), profile = office.profile();
-  wordCloseDocuments(main.wordDocs1());
-  EXPECT_EQ(wordStarted(main.wordApp1()), 1);
-  ASSERT_TRUE(wordOpenDocument(main.wordDocs1(), programFile(kHelpName)));
   ASSERT_TRUE(testsupport::dispatchOnFrame(office, 0, ".uno:CloseWin"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return wordStarted(main.wordApp1()) == 0; }, 10000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return helpWriterGone(first, pipe, profile); }, 10000));

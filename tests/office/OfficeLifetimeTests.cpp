@@ -111,6 +111,25 @@ QString sharedWithChild(const char* variable, const QString& parentsValue) {
   return qEnvironmentVariable(variable);
 }
 
+// A private temp folder for the offices of a test and of its child, removed
+// with everything in it (a killed child leaves its profile template there).
+class SharedTempFolder {
+ public:
+  SharedTempFolder() : path_(sharedWithChild("QUORLIN_LIFETIME_TMP", made_.path())), old_(qgetenv("TMPDIR")) {
+    qputenv("TMPDIR", path_.toLocal8Bit());
+  }
+  ~SharedTempFolder() {
+    qputenv("TMPDIR", old_);
+    qunsetenv("QUORLIN_LIFETIME_TMP");
+  }
+  const QString& path() const { return path_; }
+
+ private:
+  QTemporaryDir made_;
+  QString path_;
+  QByteArray old_;
+};
+
 class OfficeLifetime : public ::testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -151,21 +170,24 @@ TEST_F(OfficeLifetime, ProgramEndsCleanlyWithOfficesRunning) {
 }
 
 // A child process starts an office with a new document, hands it to the
-// teacher or not, lets go of it as the components do, and ends the way the
-// program does. What it started.
-std::optional<OfficeNote> endProgramWithOffice(const QString& note, bool teachers) {
+// teacher or not, and ends: the way the program does (its components let
+// go, then the exit routine runs), or killed. What it started.
+std::optional<OfficeNote> endProgramWithOffice(const QString& note, bool teachers, bool killed = false) {
   QFile::remove(note);
-  EXPECT_EXIT(
-      {
-        QString error;
-        auto office = OfficeConnection::start(true, &error);
-        if (!office || !newWriterDocument(*office)) std::_Exit(3);
-        if (teachers) office->handToTeacher();
-        writeNote(note, {noteOf(*office)});
-        office.reset();
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  const auto statement = [&] {
+    QString error;
+    auto office = OfficeConnection::start(true, &error);
+    if (!office || !newWriterDocument(*office)) std::_Exit(3);
+    if (teachers) office->handToTeacher();
+    writeNote(note, {noteOf(*office)});
+    if (killed) ::kill(::getpid(), SIGKILL);
+    office.reset();
+    std::exit(0);
+  };
+  if (killed)
+    EXPECT_EXIT(statement(), ::testing::KilledBySignal(SIGKILL), "");
+  else
+    EXPECT_EXIT(statement(), ::testing::ExitedWithCode(0), "");
   const auto notes = readNote(note);
   QFile::remove(note);
   if (notes.size() != 1) return std::nullopt;
@@ -191,9 +213,16 @@ TEST_F(OfficeLifetime, TheTeachersOfficeOutlivesTheProgramUntilItsDocumentCloses
   if (testsupport::processExists(n->pid)) ::kill(-n->pid, SIGKILL);
 }
 
-// Any other office ends with the program.
+// Any other office ends with the program, also when the program is killed.
 TEST_F(OfficeLifetime, AnyOtherOfficeEndsWithTheProgram) {
   const auto n = endProgramWithOffice(notePath(), false);
+  ASSERT_TRUE(n);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return officeGone(*n); }, 15000));
+}
+
+TEST_F(OfficeLifetime, AnyOtherOfficeEndsWithAKilledProgram) {
+  SharedTempFolder temp;
+  const auto n = endProgramWithOffice(notePath(), false, true);
   ASSERT_TRUE(n);
   EXPECT_TRUE(QTest::qWaitFor([&] { return officeGone(*n); }, 15000));
 }
@@ -217,10 +246,7 @@ TEST_F(OfficeLifetime, AHeadlessWriterIsNeverHandedOver) {
 // An office that ends, by its shutdown or killed, leaves no socket and no
 // temporary folder behind (its temporary files are kept in its profile).
 TEST_F(OfficeLifetime, AnEndedOfficeLeavesNothingBehind) {
-  QTemporaryDir temp;
-  ASSERT_TRUE(temp.isValid());
-  const QByteArray oldTemp = qgetenv("TMPDIR");
-  qputenv("TMPDIR", temp.path().toLocal8Bit());
+  SharedTempFolder temp;
   struct Ending {
     const char* name;
     void (*end)(OfficeConnection& office);
@@ -243,17 +269,14 @@ TEST_F(OfficeLifetime, AnEndedOfficeLeavesNothingBehind) {
     office.reset();
     EXPECT_TRUE(QDir(temp.path()).entryList({QStringLiteral("lu*.tmp")}, QDir::Dirs | QDir::Hidden).isEmpty());
   }
-  qputenv("TMPDIR", oldTemp);
 }
 
 // The office and its keeper killed with the program: the next start removes
 // what the office left, and nothing that is not ours or still in use.
 TEST_F(OfficeLifetime, TheNextStartRemovesAKilledOfficesFiles) {
-  QTemporaryDir made;
-  const QString temp = sharedWithChild("QUORLIN_LIFETIME_TMP", made.path());
+  SharedTempFolder shared;
+  const QString temp = shared.path();
   ASSERT_TRUE(QFileInfo(temp).isDir());
-  const QByteArray oldTemp = qgetenv("TMPDIR");
-  qputenv("TMPDIR", temp.toLocal8Bit());
   const QString note = notePath();
   QFile::remove(note);
   EXPECT_EXIT(
@@ -296,7 +319,6 @@ TEST_F(OfficeLifetime, TheNextStartRemovesAKilledOfficesFiles) {
   QFile::remove(foreign);
   running.kill();
   running.waitForFinished();
-  qputenv("TMPDIR", oldTemp);
 }
 
 }  // namespace

@@ -270,7 +270,8 @@ QString profileTemplate(const QString& binary) {
   static std::mutex m;
   static TemplateFolder dir;
   std::lock_guard<std::mutex> lock(m);
-  if (!dir.path.isEmpty()) return dir.path;
+  // Made again when something cleaned the temp folder under us.
+  if (!dir.path.isEmpty() && QFileInfo::exists(dir.path + QStringLiteral("/user"))) return dir.path;
   TemplateFolder made{makeProfileFolder(QStringLiteral("profile"))};
   if (made.path.isEmpty() || !seedProfile(made.path)) return QString();
   auto args = baseArgs(binary, made.path);
