@@ -29,7 +29,8 @@ void showHelpDocument(MainWindow& main, const std::function<void(MainWindow&)>& 
   if (!wordStart(main.wordApp1())) return;
   wordVisible(main.wordApp1(), 1);
   wordBindDocuments(main.wordDocs1(), main.wordApp1(), false);
-  wordOpenDocument(main.wordDocs1(), programFile(kHelpName));
+  // Help stays up after the program ends, until the teacher closes it.
+  if (wordOpenDocument(main.wordDocs1(), programFile(kHelpName))) wordHandToTeacher(main.wordApp1());
 }
 
 AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Window) {

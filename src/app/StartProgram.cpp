@@ -8,6 +8,7 @@
 #include "app/ProgramEnd.h"
 #include "app/QtTranslations.h"
 #include "platform/RunState.h"
+#include "platform/office/OfficeLeftovers.h"
 
 namespace quorlin {
 
@@ -15,6 +16,10 @@ int startProgram(int argc, char** argv) {
   QApplication app(argc, argv);
 
   app::installQtTranslations();
+
+  // Offices of an earlier run that was killed with them leave their
+  // profiles and sockets behind.
+  office::removeStaleOfficeFiles();
 
   // The state exists before the exit routine is registered, so that it is
   // destroyed only after the routine has run.

@@ -45,12 +45,13 @@ bool PaperWorkbenchWindow::publishPlanned(const PublishPlan& plan, const Publish
 void PaperWorkbenchWindow::handOverPaperWord() {
   // Letting go of a running Writer would stop it, and the paper (or a
   // question still being edited) with it: the application keeps it instead,
-  // until the teacher closes it or the program ends.
+  // and it outlives the program until the teacher closes the document.
   QCoreApplication* application = QCoreApplication::instance();
   if (office::wordStarted(*wordApp1_) != 1 || !application) {
     office::wordReleaseApp(*wordApp1_);
     return;
   }
+  office::wordHandToTeacher(*wordApp1_);
   disconnect(wordApp1_, nullptr, this, nullptr);
   wordApp1_->setObjectName(QString());
   wordApp1_->setParent(application);

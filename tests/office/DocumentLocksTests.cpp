@@ -21,18 +21,23 @@ void writeLock(const QString& document, const QString& host, const QString& prof
               .toUtf8());
 }
 
+// An office of ours still running on the profile (its command line is what
+// counts): it runs while the process lives.
+void startLiveOffice(QProcess& office, const QString& profile) {
+  office.start(QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"), QStringLiteral("sleep 30"),
+                QStringLiteral("-env:UserInstallation=") + QString::fromUtf8(QUrl::fromLocalFile(profile).toEncoded())});
+  ASSERT_TRUE(office.waitForStarted());
+}
+
 TEST(DocumentLocks, OnlyLocksOfOurDeadOfficesOnThisHostAreDropped) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString document = folder.filePath(QStringLiteral("1.doc"));
   const QString here = QSysInfo::machineHostName();
   const QString live = profilePrefix() + QStringLiteral("lockstest-live");
-  // An office of ours still running on `live` (its command line is what counts).
   QProcess office;
-  office.start(QStringLiteral("/bin/sh"),
-               {QStringLiteral("-c"), QStringLiteral("sleep 30"),
-                QStringLiteral("-env:UserInstallation=") + QString::fromUtf8(QUrl::fromLocalFile(live).toEncoded())});
-  ASSERT_TRUE(office.waitForStarted());
+  startLiveOffice(office, live);
   ASSERT_TRUE(profileInUse(live));
 
   struct Case {
@@ -58,6 +63,31 @@ TEST(DocumentLocks, OnlyLocksOfOurDeadOfficesOnThisHostAreDropped) {
   }
   QFile::remove(lockFilePath(document));
   EXPECT_FALSE(dropStaleLock(document));  // no lock at all
+  office.kill();
+  office.waitForFinished();
+}
+
+// A Writer killed during publishing leaves a lock on each question it had
+// open: the first use of the folder clears them all, and only them.
+TEST(DocumentLocks, FirstUseOfAFolderDropsAllItsStaleLocksOfOurs) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString here = QSysInfo::machineHostName();
+  const QString live = profilePrefix() + QStringLiteral("lockstest-live2");
+  QProcess office;
+  startLiveOffice(office, live);
+  ASSERT_TRUE(profileInUse(live));
+  const QString gone = profilePrefix() + QStringLiteral("lockstest-killed");
+  const auto doc = [&](int n) { return folder.filePath(QStringLiteral("%1.doc").arg(n)); };
+  writeLock(doc(1), here, gone);
+  writeLock(doc(2), here, gone);
+  writeLock(doc(3), here, live);
+  writeLock(doc(4), here, QDir::homePath() + QStringLiteral("/.config/libreoffice/4"));
+  EXPECT_FALSE(dropStaleLock(doc(5)));  // a document without a lock, in that folder
+  EXPECT_FALSE(QFile::exists(lockFilePath(doc(1))));
+  EXPECT_FALSE(QFile::exists(lockFilePath(doc(2))));
+  EXPECT_TRUE(QFile::exists(lockFilePath(doc(3))));
+  EXPECT_TRUE(QFile::exists(lockFilePath(doc(4))));
   office.kill();
   office.waitForFinished();
 }

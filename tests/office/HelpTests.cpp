@@ -4,6 +4,7 @@
 #include <com/sun/star/frame/XDesktop.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "app/Routines.h"
 #include "platform/ProgramFolder.h"
 #include "platform/office/OfficeConnection.h"
+#include "platform/office/OfficeLeftovers.h"
 #include "support/TestFolders.h"
 
 namespace quorlin::app {
@@ -114,10 +116,17 @@ TEST(Help, RestartNeverLoopsWhenTheWordStillReadsStarted) {
   EXPECT_FALSE(testsupport::processExists(first));
 }
 
+// Nothing of a help Writer is left: no process, no profile, no socket.
+bool helpWriterGone(pid_t pid, const QString& pipe, const QString& profile) {
+  if (testsupport::processExists(pid) || QFileInfo::exists(profile)) return false;
+  for (const QString& socket : officeSocketFiles(pipe, profile))
+    if (QFileInfo::exists(socket)) return false;
+  return true;
+}
+
 // A visible Writer on a private X server: the teacher closes the help
-// document and then the start window that takes its place. LibreOffice keeps
-// running without a window; the component must count it as closed, but not
-// when the window went because we closed the document.
+// document, and the Writer ends by itself (no start window is left behind)
+// with its files.
 TEST(Help, TeacherClosedTheVisibleHelpWriter) {
   testsupport::VirtualDisplay display;
   ASSERT_TRUE(display.running());
@@ -128,20 +137,43 @@ TEST(Help, TeacherClosedTheVisibleHelpWriter) {
   OfficeConnection& office = *main.wordApp1().connection();
   ASSERT_FALSE(office.headless());
   const pid_t first = office.pid();
-  // Closing the document ourselves leaves Writer started, without a window.
-  wordCloseDocuments(main.wordDocs1());
-  EXPECT_EQ(wordStarted(main.wordApp1()), 1);
-  ASSERT_TRUE(wordOpenDocument(main.wordDocs1(), programFile(kHelpName)));
+  const QString pipe = office.pipeName(), profile = office.profile();
   ASSERT_TRUE(testsupport::dispatchOnFrame(office, 0, ".uno:CloseWin"));
-  QTest::qWait(300);
-  EXPECT_EQ(wordStarted(main.wordApp1()), 1);  // its start window is still up
-  ASSERT_TRUE(testsupport::dispatchOnFrame(office, 0, ".uno:CloseWin"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return wordStarted(main.wordApp1()) == 0; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return wordStarted(main.wordApp1()) == 0; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return helpWriterGone(first, pipe, profile); }, 10000));
   showHelp(main);
   expectHelpShown(main);
   EXPECT_NE(helpPid(main), first);
-  EXPECT_FALSE(testsupport::processExists(first));
   quitWord(main);
+}
+
+// Help stays open when the program ends, as in Word, until the teacher
+// closes it; then its Writer ends and takes its files with it.
+TEST(Help, HelpOutlivesTheProgramUntilTheTeacherClosesIt) {
+  testsupport::VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  testsupport::ProgramFolderFixture folder;
+  pid_t pid = -1;
+  QString pipe, profile;
+  {
+    MainWindow main;
+    showHelp(main);
+    expectHelpShown(main);
+    pid = helpPid(main);
+    pipe = main.wordApp1().connection()->pipeName();
+    profile = main.wordApp1().connection()->profile();
+  }  // the main window goes as the program ends
+  QTest::qWait(1500);
+  ASSERT_TRUE(testsupport::processExists(pid));
+  {
+    auto remote = connectToOffice(pipe);
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(openDocumentCount(*remote), 1);
+    ASSERT_TRUE(testsupport::dispatchOnFrame(*remote, 0, ".uno:CloseWin"));
+    remote->bridge->dispose();
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return helpWriterGone(pid, pipe, profile); }, 15000));
+  if (testsupport::processExists(pid)) ::kill(-pid, SIGKILL);
 }
 
 TEST(About, OpensModelessWithItsLabel) {

@@ -1,5 +1,7 @@
 #include "OfficeTestSupport.h"
 
+#include "platform/office/OfficeLeftovers.h"
+
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
@@ -141,14 +143,7 @@ QStringList blocksOf(OfficeDocument& doc) {
   return out;
 }
 
-bool processExists(pid_t pid) {
-  if (::kill(pid, 0) != 0) return false;
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return false;
-  const QByteArray s = stat.readAll();
-  const int close = s.lastIndexOf(')');
-  return close < 0 || s.mid(close + 2, 1) != "Z";
-}
+bool processExists(pid_t pid) { return processRuns(pid); }
 
 VirtualDisplay::VirtualDisplay() {
   int fds[2];
@@ -199,10 +194,14 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 bool dispatchOnFrame(OfficeConnection& office, int frameIndex, const char* command) {
+  return dispatchOnFrame(RemoteOffice{{}, office.context(), office.desktop()}, frameIndex, command);
+}
+
+bool dispatchOnFrame(const RemoteOffice& office, int frameIndex, const char* command) {
   try {
-    Reference<css::container::XIndexAccess> frames(office.desktop()->getFrames(), UNO_QUERY_THROW);
+    Reference<css::container::XIndexAccess> frames(office.desktop->getFrames(), UNO_QUERY_THROW);
     Reference<css::frame::XDispatchProvider> frame(frames->getByIndex(frameIndex), UNO_QUERY_THROW);
-    auto helper = css::frame::DispatchHelper::create(office.context());
+    auto helper = css::frame::DispatchHelper::create(office.context);
     helper->executeDispatch(frame, OUString::createFromAscii(command), "", 0, {});
     return true;
   } catch (...) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/office/OfficeDocument.h"
+#include "platform/office/OfficePipe.h"
 #include "platform/office/WordApp.h"
 #include "platform/office/WordDocs.h"
 
@@ -53,5 +54,6 @@ class VirtualDisplay {
 // Runs a command of the office's own user interface on a document window
 // (".uno:CloseWin" is the window's close box).
 bool dispatchOnFrame(office::OfficeConnection& office, int frameIndex, const char* command);
+bool dispatchOnFrame(const office::RemoteOffice& office, int frameIndex, const char* command);
 
 }  // namespace quorlin::testsupport

@@ -7,6 +7,9 @@
 
 #include <unistd.h>
 
+#include <mutex>
+#include <set>
+
 namespace quorlin::office {
 
 namespace {
@@ -80,13 +83,40 @@ bool profileInUse(const QString& profile) {
   return false;
 }
 
-bool dropStaleLock(const QString& documentPath) {
+namespace {
+
+bool dropOneStaleLock(const QString& documentPath) {
   const auto owner = readLock(documentPath);
   if (!owner || owner->profile.isEmpty()) return false;
   if (!owner->profile.startsWith(profilePrefix())) return false;
   if (shortHost(owner->host).compare(shortHost(thisHost()), Qt::CaseInsensitive) != 0) return false;
   if (profileInUse(owner->profile)) return false;
   return QFile::remove(lockFilePath(documentPath));
+}
+
+// A killed office leaves locks on every document it had open (a paper's
+// questions): the first use of a folder in a run clears them all.
+void dropStaleLocksInFolderOnce(const QString& folder) {
+  static std::mutex m;
+  static std::set<QString> swept;
+  {
+    std::lock_guard<std::mutex> lock(m);
+    if (!swept.insert(folder).second) return;
+  }
+  static const QString prefix = QStringLiteral(".~lock.");
+  const QDir dir(folder);
+  for (const QString& name : dir.entryList({prefix + QStringLiteral("*#")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    const QString document = dir.filePath(name.mid(prefix.size(), name.size() - prefix.size() - 1));
+    dropOneStaleLock(document);
+  }
+}
+
+}  // namespace
+
+bool dropStaleLock(const QString& documentPath) {
+  const bool dropped = dropOneStaleLock(documentPath);
+  dropStaleLocksInFolderOnce(QFileInfo(documentPath).absolutePath());
+  return dropped;
 }
 
 }  // namespace quorlin::office

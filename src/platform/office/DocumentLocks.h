@@ -27,7 +27,8 @@ bool profileInUse(const QString& profile);
 
 // Removes the document's lock when it was left by an office of ours on this
 // host that no longer runs. Locks of live offices and of any other office
-// are never touched. True when a stale lock was removed.
+// are never touched. True when a stale lock was removed. The first call for
+// a folder in a run also removes the other stale locks of ours there.
 bool dropStaleLock(const QString& documentPath);
 
 }  // namespace quorlin::office

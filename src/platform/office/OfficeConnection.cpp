@@ -1,5 +1,7 @@
 #include "platform/office/OfficeConnection.h"
 
+#include "platform/office/OfficePipe.h"
+
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>
 #include <com/sun/star/connection/Connector.hpp>
@@ -19,9 +21,7 @@
 #include <com/sun/star/util/XModifiable.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/awt/XWindow2.hpp>
-#include <cppuhelper/bootstrap.hxx>
 #include <cppuhelper/implbase1.hxx>
-#include <rtl/bootstrap.hxx>
 
 #include <QDir>
 #include <QUrl>
@@ -56,19 +56,6 @@ namespace {
 
 // A call that gets no answer for this long is given up (the office is killed).
 std::atomic<int> g_callTimeoutMs{15000};
-
-Reference<css::uno::XComponentContext> localContext() {
-  static Reference<css::uno::XComponentContext> ctx = []() -> Reference<css::uno::XComponentContext> {
-    try {
-      rtl::Bootstrap::set(OUString("URE_BOOTSTRAP"),
-                          toOUString(QStringLiteral("vnd.sun.star.pathname:" QUORLIN_LO_PROGRAM "/fundamentalrc")));
-      return cppu::defaultBootstrap_InitialComponentContext();
-    } catch (...) {
-      return {};
-    }
-  }();
-  return ctx;
-}
 
 // Marks the connection dead when the bridge goes (the office ended or died).
 class BridgeListener : public cppu::WeakImplHelper1<css::lang::XEventListener> {
@@ -182,7 +169,7 @@ std::shared_ptr<OfficeConnection> OfficeConnection::start(bool headless, QString
 }
 
 std::shared_ptr<OfficeConnection> OfficeConnection::launch(bool headless, QString* error) {
-  if (!localContext().is()) {
+  if (!unoLocalContext().is()) {
     if (error) *error = QStringLiteral("无法载入 LibreOffice 的 UNO 运行库。");
     return nullptr;
   }
@@ -195,7 +182,7 @@ std::shared_ptr<OfficeConnection> OfficeConnection::launch(bool headless, QStrin
 bool OfficeConnection::connect(QString* error) {
   if (connected()) return alive();
   if (shutDown_ || !process_) return false;
-  auto local = localContext();
+  auto local = unoLocalContext();
   OfficeConnection* c = this;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(startTimeoutMs());
   Reference<css::connection::XConnection> pipe;
@@ -249,7 +236,7 @@ bool OfficeConnection::connect(QString* error) {
   return true;
 }
 
-OfficeConnection::~OfficeConnection() { shutdown(); }
+OfficeConnection::~OfficeConnection() { letGo(); }
 
 bool OfficeConnection::alive() {
   if (shutDown_ || closedByTeacher_ || *bridgeGone_ || !desktop_.is()) return false;
@@ -339,6 +326,10 @@ void OfficeConnection::shutdown() {
     process_->waitExit(5000);
   }
   if (process_) process_->kill();
+  dropBridge();
+}
+
+void OfficeConnection::dropBridge() {
   eventListener_.clear();
   desktop_.clear();
   context_.clear();
@@ -349,6 +340,25 @@ void OfficeConnection::shutdown() {
     }
     bridge_.clear();
   }
+}
+
+void OfficeConnection::handToTeacher() {
+  if (process_ && alive()) process_->handToTeacher();
+}
+
+bool OfficeConnection::handedToTeacher() const { return process_ && process_->handedToTeacher(); }
+
+void OfficeConnection::letGo() {
+  // Only an office that still shows the teacher something is left running.
+  if (!handedToTeacher() || !alive()) {
+    shutdown();
+    return;
+  }
+  if (shutDown_) return;
+  shutDown_ = true;
+  setSaveListener(nullptr);
+  dropBridge();
+  process_->letGo();
 }
 
 void OfficeConnection::abandon() {

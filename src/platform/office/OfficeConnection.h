@@ -37,12 +37,22 @@ class OfficeConnection : public std::enable_shared_from_this<OfficeConnection> {
   bool alive();
   bool headless() const { return process_->headless(); }
   pid_t pid() const { return process_->pid(); }
+  const QString& pipeName() const { return process_->pipeName(); }
+  const QString& profile() const { return process_->profile(); }
 
   css::uno::Reference<css::uno::XComponentContext> context() const { return context_; }
   css::uno::Reference<css::frame::XDesktop2> desktop() const { return desktop_; }
 
   // Asks the office to end, waits, then kills it. Safe to call twice.
   void shutdown();
+
+  // The office shows the teacher a document of theirs: it outlives the
+  // program and ends once the teacher has closed its last document.
+  void handToTeacher();
+  bool handedToTeacher() const;
+  // Lets go of an office handed to the teacher, leaving it running; any
+  // other office, or one whose windows the teacher has closed, is shut down.
+  void letGo();
   // Called from the watchdog: the office stopped answering.
   void abandon();
 
@@ -71,6 +81,8 @@ class OfficeConnection : public std::enable_shared_from_this<OfficeConnection> {
       std::make_shared<std::function<void(const QString&, bool)>>();
   // Visible windows left in the office; -1 when it cannot be asked.
   int visibleWindows();
+  // Lets go of the bridge and everything reached through it.
+  void dropBridge();
 
   bool visible_ = false;
   bool shown_ = false;            // the teacher has seen a window of this office

@@ -1,6 +1,7 @@
 #include "platform/office/OfficeProcess.h"
 
 #include "platform/office/DocumentLocks.h"
+#include "platform/office/OfficeLeftovers.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,29 +28,57 @@
 namespace quorlin::office {
 namespace {
 
-// Process groups still alive, killed at exit whatever path the program takes.
-std::mutex& groupsMutex() {
-  static std::mutex m;
-  return m;
-}
-std::set<pid_t>& liveGroups() {
-  static std::set<pid_t> groups;
-  return groups;
+// Process groups still alive, killed at exit whatever path the program
+// takes. Never destroyed: the exit routine and the destructors of other
+// static objects may still walk it after static objects have gone.
+struct LiveGroups {
+  std::mutex mutex;
+  std::set<pid_t> groups;
+};
+LiveGroups& liveGroups() {
+  static LiveGroups& live = *new LiveGroups;
+  return live;
 }
 void killAllGroups() {
-  std::lock_guard<std::mutex> lock(groupsMutex());
-  for (pid_t g : liveGroups()) ::kill(-g, SIGKILL);
-  liveGroups().clear();
+  LiveGroups& live = liveGroups();
+  std::lock_guard<std::mutex> lock(live.mutex);
+  for (pid_t g : live.groups) ::kill(-g, SIGKILL);
+  live.groups.clear();
 }
 void registerGroup(pid_t g) {
   static std::once_flag once;
   std::call_once(once, [] { std::atexit(killAllGroups); });
-  std::lock_guard<std::mutex> lock(groupsMutex());
-  liveGroups().insert(g);
+  LiveGroups& live = liveGroups();
+  std::lock_guard<std::mutex> lock(live.mutex);
+  live.groups.insert(g);
 }
 void forgetGroup(pid_t g) {
-  std::lock_guard<std::mutex> lock(groupsMutex());
-  liveGroups().erase(g);
+  LiveGroups& live = liveGroups();
+  std::lock_guard<std::mutex> lock(live.mutex);
+  live.groups.erase(g);
+}
+
+constexpr int kKeeperLineFd = 3;  // as the keeper reads it
+
+// In a child after fork: closes every descriptor from `first` on, so that an
+// office or keeper holds none of ours (a pipe it kept open would keep the
+// program's caller waiting long after the program has ended).
+void closeFrom(int first) {
+  if (::syscall(SYS_close_range, static_cast<unsigned>(first), ~0U, 0) == 0) return;
+  for (int fd = first; fd < 65536; ++fd) ::close(fd);
+}
+
+// The keeper: beside the running program (installed or in the build's
+// program folder), else the one this build made.
+QString keeperPath() {
+  static const QString path = [] {
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QString beside = QFileInfo(exe).absolutePath() + QStringLiteral("/quorlin-office-keeper");
+    if (QFileInfo(beside).isExecutable()) return beside;
+    const QString built = QStringLiteral(QUORLIN_OFFICE_KEEPER);
+    return QFileInfo(built).isExecutable() ? built : QString();
+  }();
+  return path;
 }
 
 QString programDir() { return QStringLiteral(QUORLIN_LO_PROGRAM); }
@@ -120,9 +150,11 @@ QString sofficePath() {
 
 namespace {
 
-// fork/exec in a process group of its own that dies with us. Everything the
-// child needs is built before fork: after it only async-signal-safe calls.
-pid_t launch(std::vector<QByteArray> args, bool visible = false) {
+// fork/exec in a process group of its own, killed with it at our exit, and
+// by the kernel when our process dies if dieWithUs. TMPDIR, when given,
+// keeps its temporary files in its profile. Everything the child needs is
+// built before fork: after it only async-signal-safe calls.
+pid_t launch(std::vector<QByteArray> args, const QString& tempDir, bool visible = false, bool dieWithUs = true) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -130,23 +162,32 @@ pid_t launch(std::vector<QByteArray> args, bool visible = false) {
   // desktop clipboard from the calling thread): visible offices of ours use
   // the X11 plugin, whatever is installed. Headless ones keep their own.
   static QByteArray plugin("SAL_USE_VCLPLUGIN=gen");
+  QByteArray tmpdir = "TMPDIR=" + tempDir.toLocal8Bit();
   std::vector<char*> envp;
-  for (char** e = environ; *e; ++e)
-    if (!visible || std::strncmp(*e, "SAL_USE_VCLPLUGIN=", 18) != 0) envp.push_back(*e);
+  for (char** e = environ; *e; ++e) {
+    if (visible && std::strncmp(*e, "SAL_USE_VCLPLUGIN=", 18) == 0) continue;
+    if (!tempDir.isEmpty() && std::strncmp(*e, "TMPDIR=", 7) == 0) continue;
+    envp.push_back(*e);
+  }
   if (visible) envp.push_back(plugin.data());
+  if (!tempDir.isEmpty()) envp.push_back(tmpdir.data());
   envp.push_back(nullptr);
   const int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setpgid(0, 0);
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
+    if (dieWithUs) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::getppid() != parent) ::_exit(127);
+    }
     if (devnull >= 0) {
       ::dup2(devnull, 0);
       ::dup2(devnull, 1);
       ::dup2(devnull, 2);
     }
+    closeFrom(3);
+    ::signal(SIGPIPE, SIG_DFL);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
@@ -156,6 +197,48 @@ pid_t launch(std::vector<QByteArray> args, bool visible = false) {
     registerGroup(pid);
   }
   return pid;
+}
+
+// Starts the office's keeper in a session of its own (a grandchild, so that
+// nobody has to reap it); the write end of its line, or -1.
+int startKeeper(pid_t office, const QString& pipe, const QString& profile) {
+  const QString path = keeperPath();
+  if (path.isEmpty()) return -1;
+  std::vector<QByteArray> args{path.toLocal8Bit(), QByteArray::number(office), pipe.toLocal8Bit(),
+                               profile.toLocal8Bit()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int line[2];
+  if (::pipe2(line, O_CLOEXEC) != 0) return -1;
+  const int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setsid();
+    if (::fork() != 0) ::_exit(0);
+    if (devnull >= 0) {
+      ::dup2(devnull, 0);
+      ::dup2(devnull, 1);
+      ::dup2(devnull, 2);
+    }
+    if (line[0] == kKeeperLineFd)
+      ::fcntl(kKeeperLineFd, F_SETFD, 0);
+    else
+      ::dup2(line[0], kKeeperLineFd);
+    closeFrom(kKeeperLineFd + 1);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execve(argv[0], argv.data(), environ);
+    ::_exit(127);
+  }
+  ::close(line[0]);
+  if (devnull >= 0) ::close(devnull);
+  if (child < 0) {
+    ::close(line[1]);
+    return -1;
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return line[1];
 }
 
 std::vector<QByteArray> baseArgs(const QString& binary, const QString& profile) {
@@ -173,20 +256,31 @@ bool copyTree(const QString& from, const QString& to) {
   return true;
 }
 
+// The profile template of this run, removed at its end.
+struct TemplateFolder {
+  QString path;
+  ~TemplateFolder() {
+    if (!path.isEmpty()) QDir(path).removeRecursively();
+  }
+};
+
 // A fresh profile makes soffice initialise it and ask for a restart. That is
 // done once per run into a template that every instance's profile copies.
 QString profileTemplate(const QString& binary) {
   static std::mutex m;
-  static std::unique_ptr<QTemporaryDir> dir;
+  static TemplateFolder dir;
   std::lock_guard<std::mutex> lock(m);
-  if (dir) return dir->path();
-  auto made = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorlin-profile-XXXXXX"));
-  if (!made->isValid() || !seedProfile(made->path())) return QString();
-  auto args = baseArgs(binary, made->path());
+  // Made again when something cleaned the temp folder under us.
+  if (!dir.path.isEmpty() && QFileInfo::exists(dir.path + QStringLiteral("/user"))) return dir.path;
+  TemplateFolder made{makeProfileFolder(QStringLiteral("profile"))};
+  if (made.path.isEmpty() || !seedProfile(made.path)) return QString();
+  auto args = baseArgs(binary, made.path);
   args.push_back("--headless");
   args.push_back("--invisible");
   args.push_back("--terminate_after_init");
-  const pid_t pid = launch(args);
+  const QString temp = made.path + QStringLiteral("/tmp");
+  if (!QDir().mkpath(temp)) return QString();
+  const pid_t pid = launch(args, temp);
   if (pid <= 0) return QString();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int status = 0;
@@ -201,14 +295,20 @@ QString profileTemplate(const QString& binary) {
   ::kill(-pid, SIGKILL);
   if (!ended) ::waitpid(pid, &status, 0);
   forgetGroup(pid);
+  for (const QString& socket : officeSocketFiles(QString(), made.path)) QFile::remove(socket);
   if (!ended || !WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 81)) return QString();
-  dir = std::move(made);
-  return dir->path();
+  std::swap(dir.path, made.path);
+  return dir.path;
 }
 
 }  // namespace
 
 std::unique_ptr<OfficeProcess> OfficeProcess::spawn(bool headless, QString* error) {
+  // An office may end under a call of ours (the teacher closed it, its keeper
+  // ended it): the write into its closed pipe must fail as a value, not end
+  // the program. Children get the default back before exec.
+  static std::once_flag ignorePipe;
+  std::call_once(ignorePipe, [] { ::signal(SIGPIPE, SIG_IGN); });
   const QString binary = sofficePath();
   if (!QFileInfo(binary).isExecutable()) {
     if (error) *error = QStringLiteral("找不到 LibreOffice（%1）。").arg(binary);
@@ -221,27 +321,63 @@ std::unique_ptr<OfficeProcess> OfficeProcess::spawn(bool headless, QString* erro
   }
   std::unique_ptr<OfficeProcess> p(new OfficeProcess);
   p->headless_ = headless;
-  p->profile_ = std::make_unique<QTemporaryDir>(profilePrefix() + QStringLiteral("XXXXXX"));
-  if (!p->profile_->isValid() || !copyTree(templ, p->profile_->path())) {
+  p->profile_ = makeProfileFolder(QStringLiteral("office"));
+  const QString temp = p->profile_ + QStringLiteral("/tmp");
+  if (p->profile_.isEmpty() || !copyTree(templ, p->profile_) || !QDir().mkpath(temp)) {
+    if (!p->profile_.isEmpty()) QDir(p->profile_).removeRecursively();
     if (error) *error = QStringLiteral("无法建立 LibreOffice 的配置文件夹。");
     return nullptr;
   }
   p->pipe_ = uniquePipeName();
-  auto args = baseArgs(binary, p->profile_->path());
+  auto args = baseArgs(binary, p->profile_);
   args.push_back("--accept=pipe,name=" + p->pipe_.toUtf8() + ";urp;StarOffice.ComponentContext");
   if (headless) {
     args.push_back("--headless");
     args.push_back("--invisible");
   }
-  p->pid_ = launch(args, !headless);
+  // An office may be handed to the teacher and outlive us: its keeper, not
+  // the kernel, ends it when we die without handing it over.
+  p->pid_ = launch(args, temp, !headless, keeperPath().isEmpty());
   if (p->pid_ <= 0) {
+    QDir(p->profile_).removeRecursively();
     if (error) *error = QStringLiteral("无法启动 LibreOffice。");
     return nullptr;
   }
+  p->keeperLine_ = startKeeper(p->pid_, p->pipe_, p->profile_);
   return p;
 }
 
-OfficeProcess::~OfficeProcess() { kill(); }
+OfficeProcess::~OfficeProcess() {
+  if (handedOver_)
+    letGo();
+  else
+    kill();
+}
+
+void OfficeProcess::closeKeeperLine() {
+  if (keeperLine_ < 0) return;
+  ::close(keeperLine_);
+  keeperLine_ = -1;
+}
+
+void OfficeProcess::handToTeacher() {
+  if (handedOver_ || !running()) return;
+  if (keeperLine_ >= 0) {
+    const char teachers = 'T';
+    if (::write(keeperLine_, &teachers, 1) != 1) return;
+  }
+  handedOver_ = true;
+  forgetGroup(pid_);
+}
+
+void OfficeProcess::letGo() {
+  if (pid_ <= 0 || letGo_) return;
+  letGo_ = true;
+  // Still our child: reaped when it has ended already, else by whoever
+  // inherits it once we are gone. The keeper removes its files.
+  running();
+  closeKeeperLine();
+}
 
 bool OfficeProcess::running() {
   if (pid_ <= 0 || reaped_) return false;
@@ -252,6 +388,7 @@ bool OfficeProcess::running() {
   // Helpers it may have left in its group go with it.
   ::kill(-pid_, SIGKILL);
   forgetGroup(pid_);
+  removeOfficeFiles(profile_, pipe_);
   return false;
 }
 
@@ -265,14 +402,16 @@ bool OfficeProcess::waitExit(int ms) {
 }
 
 void OfficeProcess::kill() {
-  if (pid_ <= 0) return;
-  ::kill(-pid_, SIGKILL);
+  if (pid_ <= 0 || letGo_) return;
   if (!reaped_) {
+    ::kill(-pid_, SIGKILL);
     int status = 0;
     ::waitpid(pid_, &status, 0);
     reaped_ = true;
   }
   forgetGroup(pid_);
+  removeOfficeFiles(profile_, pipe_);
+  closeKeeperLine();
 }
 
 }  // namespace quorlin::office

@@ -1,9 +1,10 @@
 #pragma once
-// One soffice process of our own: a private, seeded profile, a unique pipe,
-// its own process group. The group is killed when the object goes, at
-// program exit, and by the kernel when our process dies (no orphans).
+// One soffice process of our own: a private, seeded profile (its temporary
+// files go inside it), a unique pipe, its own process group, and a keeper
+// process beside it (see OfficeKeeperMain.cpp). The group is killed when the
+// object goes and at program exit; when our process dies any other way, the
+// keeper kills it. Only an office handed to the teacher outlives us.
 #include <QString>
-#include <QTemporaryDir>
 
 #include <sys/types.h>
 
@@ -27,16 +28,31 @@ class OfficeProcess {
   bool running();
   // Waits up to ms for the process to end by itself.
   bool waitExit(int ms);
-  // Kills the whole process group and reaps the process.
+  // Kills the whole process group, reaps the process and removes its
+  // profile folder and sockets.
   void kill();
+
+  // The office shows the teacher a document of theirs: it is no longer
+  // killed at our exit, and its keeper ends it once the teacher has closed
+  // its last document (also after the program has ended).
+  void handToTeacher();
+  bool handedToTeacher() const { return handedOver_; }
+  // Forgets an office handed to the teacher without ending it.
+  void letGo();
+
+  const QString& profile() const { return profile_; }
 
  private:
   OfficeProcess() = default;
+  void closeKeeperLine();
   pid_t pid_ = -1;
   bool reaped_ = false;
   bool headless_ = true;
+  bool handedOver_ = false;
+  bool letGo_ = false;
+  int keeperLine_ = -1;  // write end of the keeper's line; closing it tells the keeper we are gone
   QString pipe_;
-  std::unique_ptr<QTemporaryDir> profile_;
+  QString profile_;
 };
 
 // The soffice binary: $QUORLIN_SOFFICE when set, else the installed one.

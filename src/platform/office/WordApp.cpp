@@ -66,9 +66,13 @@ void wordQuitApplication(WordApp& app) {
   if (app.connection_) app.connection_->shutdown();
 }
 
+void wordHandToTeacher(WordApp& app) {
+  if (app.connection_ && !app.connection_->headless() && app.connection_->alive()) app.connection_->handToTeacher();
+}
+
 void wordReleaseApp(WordApp& app) {
   if (!app.connection_) return;
-  app.connection_->shutdown();
+  app.connection_->letGo();
   app.connection_.reset();
 }
 

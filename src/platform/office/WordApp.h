@@ -16,7 +16,7 @@ class WordApp : public QObject {
   Q_OBJECT
  public:
   explicit WordApp(QObject* parent = nullptr);
-  ~WordApp() override;  // shuts down a process still held
+  ~WordApp() override;  // releases the instance (wordReleaseApp)
   WordApp(const WordApp&) = delete;
   WordApp& operator=(const WordApp&) = delete;
 
@@ -36,6 +36,7 @@ class WordApp : public QObject {
   friend int wordStarted(const WordApp& app);
   friend void wordQuitApplication(WordApp& app);
   friend void wordReleaseApp(WordApp& app);
+  friend void wordHandToTeacher(WordApp& app);
   void raiseDocumentEvent(const QString& documentUrl, bool savedAs);
 
   std::shared_ptr<OfficeConnection> connection_;
@@ -61,8 +62,14 @@ int wordStarted(const WordApp& app);
 // and stops the process, killing it when it does not end in time.
 void wordQuitApplication(WordApp& app);
 
+// The instance shows the teacher a document of theirs (help, a published
+// paper): like Word, it keeps running when the program ends, and ends by
+// itself once the teacher has closed its last document. Headless instances
+// show nothing and are never handed over.
+void wordHandToTeacher(WordApp& app);
+
 // Lets go of the instance; a process still running is stopped as by
-// wordQuitApplication, so no LibreOffice outlives its component.
+// wordQuitApplication unless it was handed to the teacher.
 void wordReleaseApp(WordApp& app);
 
 // The process-wide switch: headless when QUORLIN_OFFICE_HEADLESS=1 or when
