@@ -16,6 +16,34 @@ using namespace quorlin::table;
 
 namespace {
 
+// Makes the engine's own connection to one file refuse some writes, as a
+// failing disk would, through a temporary trigger: it lives in that
+// connection only, so the file stays a table the engine accepts.
+class RefusedWrites {
+ public:
+  RefusedWrites(const QString& table, const char* trigger) {
+    file() = QFileInfo(table + QStringLiteral(".edb")).canonicalFilePath().toUtf8();
+    sql() = trigger;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&install));
+  }
+  ~RefusedWrites() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&install)); }
+
+ private:
+  static QByteArray& file() {
+    static QByteArray f;
+    return f;
+  }
+  static QByteArray& sql() {
+    static QByteArray s;
+    return s;
+  }
+  static int install(sqlite3* db, const char**, const void*) {
+    const char* name = sqlite3_db_filename(db, "main");
+    if (name && file() == name) sqlite3_exec(db, sql().constData(), nullptr, nullptr, nullptr);
+    return SQLITE_OK;
+  }
+};
+
 class TableEngineTest : public ::testing::Test {
  protected:
   void TearDown() override { tables().closeAllTables(); }
@@ -487,16 +515,9 @@ TEST_F(TableEngineTest, WithoutACurrentTableEverythingFailsAsValues) {
 TEST_F(TableEngineTest, AFailedReplaceChangesNothing) {
   const QString path = filledTable({{"一", 1}, {"二", 2}, {"三", 3}});
   tables().closeAllTables();
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((path + QStringLiteral(".edb")).toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE UPDATE ON edb_records WHEN OLD.id = 2 "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-  }
+  RefusedWrites refused(path,
+                        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.edb_records WHEN OLD.id = 2 "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   ASSERT_TRUE(tables().openTable(path));
   EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"数量", addToNumber("数量", 100)}, {"名称", "新"}}), -1);
   EXPECT_EQ(tables().deleteRecords(anyRecord()), -1);
@@ -521,16 +542,9 @@ TEST_F(TableEngineTest, ReplaceAllIsWholeOrNothing) {
   EXPECT_EQ(names(), (QStringList{"甲", "乙乙乙乙", "丙"}));
   EXPECT_EQ(tables().recordNumber(), 1);
   tables().closeAllTables();
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((path + QStringLiteral(".edb")).toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE INSERT ON edb_records WHEN NEW.f1 = '坏' "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-  }
+  RefusedWrites refused(path,
+                        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.edb_records WHEN NEW.f1 = '坏' "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   ASSERT_TRUE(tables().openTable(path));
   EXPECT_FALSE(tables().replaceAllRecords({{"好", 1}, {"坏", 2}}));
   EXPECT_EQ(names(), (QStringList{"甲", "乙乙乙乙", "丙"}));

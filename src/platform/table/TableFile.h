@@ -29,11 +29,15 @@ class TableFile {
   static std::unique_ptr<TableFile> open(const QString& path);
 
   const std::vector<FieldDef>& fields() const { return fields_; }
-  // The number of records when the file was opened.
-  int storedCount() const { return storedCount_; }
+  // Opened for reading only (read-only media); every write fails.
+  bool readOnly() const { return readOnly_; }
+  // False when another connection has committed to the file since it was
+  // opened here.
+  bool unchangedByOthers();
 
   // The records in insertion order: their ids, deletion marks and values
   // (field count values per record, each already of its field's kind).
+  // False when any of them cannot be read.
   bool load(std::vector<std::int64_t>& ids, std::vector<char>& deleted, BigVector<Value>& values);
 
   // The id of the new record.
@@ -53,10 +57,13 @@ class TableFile {
   sqlite3_stmt* statement(const QByteArray& sql);
   bool bindValue(sqlite3_stmt* st, int column, const Value& value);
   bool exec(const char* sql);
+  std::int64_t dataVersion();
+  std::optional<int> recordCount();  // at most this many records
 
   sqlite3* db_ = nullptr;
   std::vector<FieldDef> fields_;
-  int storedCount_ = 0;
+  bool readOnly_ = false;
+  std::int64_t dataVersion_ = -1;
   std::vector<std::pair<QByteArray, sqlite3_stmt*>> statements_;
   QByteArray insertSql_;
 };
