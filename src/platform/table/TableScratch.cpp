@@ -1,7 +1,7 @@
 #include "platform/table/TableScratch.h"
 
 #include <QFile>
-#include <QSet>
+#include <QHash>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+
+#include "platform/table/TableStamp.h"
 
 namespace quorlin::table {
 namespace {
@@ -63,9 +66,13 @@ ScratchFile::~ScratchFile() {
 }
 
 void sweepScratchFiles(const QString& folder) {
-  static QSet<QString> swept;
-  if (swept.contains(folder)) return;
-  swept.insert(folder);
+  // A folder whose list of names has not changed since it was last looked
+  // at holds no new leftovers.
+  static QHash<QString, std::int64_t> lookedAt;
+  const FileState state = fileState(folder);
+  if (!state.exists) return;
+  const auto last = lookedAt.constFind(folder);
+  if (last != lookedAt.cend() && *last == state.modified) return;
   const QByteArray path = QFile::encodeName(folder);
   DIR* dir = ::opendir(path.constData());
   if (!dir) return;
@@ -74,6 +81,7 @@ void sweepScratchFiles(const QString& folder) {
     if (pid > 0 && hasEnded(pid)) ::unlinkat(::dirfd(dir), entry->d_name, 0);
   }
   ::closedir(dir);
+  lookedAt.insert(folder, fileState(folder).modified);
 }
 
 }  // namespace quorlin::table

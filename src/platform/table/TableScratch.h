@@ -24,8 +24,7 @@ class ScratchFile {
   bool made_ = false;
 };
 
-// Removes the scratch files in the folder whose writer has ended. Each
-// folder is looked at once per run.
+// Removes the scratch files in the folder whose writer has ended.
 void sweepScratchFiles(const QString& folder);
 
 }  // namespace quorlin::table
