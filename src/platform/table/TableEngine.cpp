@@ -18,6 +18,12 @@ namespace {
 
 const Value kNull;
 
+// Both values as their field keeps them hold the same.
+bool sameStored(const Value& a, const Value& b) {
+  if (a.kind() != b.kind()) return false;
+  return a.kind() == Value::Kind::Text ? a.toText() == b.toText() : a.toInteger() == b.toInteger();
+}
+
 std::uint64_t nextLayoutKey() {
   static std::uint64_t last = 0;
   return ++last;
@@ -415,39 +421,73 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
     }
   }
   // Work out every new value first, each from the record as it was, then
-  // write them all in one transaction and only then change the memory.
+  // write the records it changes in one transaction and only then change
+  // the memory. Fixed values are fitted to their fields once.
+  const size_t width = numbers.size();
+  std::vector<Value> fixed(width);
+  bool allFixed = true;
+  for (size_t k = 0; k < width; ++k) {
+    if (chosen[k]->routine)
+      allFixed = false;
+    else
+      fixed[k] = fitToField(s->fields[numbers[k] - 1], chosen[k]->value);
+  }
   const int count = s->count;
   const int kept = h->cursor;
+  int matched = 0;
   std::vector<int> rows;
   std::vector<Value> fitted;
+  std::vector<Value> candidate(width);
   RowView view(*s);
   for (int i = 0; i < count && i < s->count; ++i) {
     h->cursor = i + 1;
     view.setRow(i);
     if (!condition(view)) continue;
-    if (rows.empty()) fitted.reserve(static_cast<size_t>(count - i) * numbers.size());
-    rows.push_back(i);
-    for (size_t k = 0; k < numbers.size(); ++k) {
+    ++matched;
+    const Value* row = s->row(i);
+    bool changes = false;
+    for (size_t k = 0; k < width; ++k) {
       const FieldAssignment& a = *chosen[k];
-      fitted.push_back(fitToField(s->fields[numbers[k] - 1], a.routine ? a.routine(view) : a.value));
+      candidate[k] = a.routine ? fitToField(s->fields[numbers[k] - 1], a.routine(view)) : fixed[k];
+      changes = changes || !sameStored(candidate[k], row[numbers[k] - 1]);
     }
+    if (!changes) continue;
+    rows.push_back(i);
+    for (Value& v : candidate) fitted.push_back(std::move(v));
   }
   h->cursor = kept;
   if (s->count != count) return -1;
-  if (rows.empty() || numbers.empty()) return static_cast<int>(rows.size());
+  if (rows.empty()) return matched;
+  // Every record a fixed change reaches is, here, every record that differs
+  // from it: one statement makes the change without a lookup per record.
+  bool whole = allFixed && rows.size() * 8 >= static_cast<size_t>(count);
+  for (int i = 0; whole && i < count; ++i) {
+    const Value* row = s->row(i);
+    bool differs = false;
+    for (size_t k = 0; k < width && !differs; ++k) differs = !sameStored(fixed[k], row[numbers[k] - 1]);
+    if (differs && !std::binary_search(rows.begin(), rows.end(), i)) whole = false;
+  }
   if (!s->file->begin()) return -1;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    if (!s->file->update(s->ids[rows[r]], numbers, fitted.data() + r * numbers.size())) {
-      s->file->rollback();
-      return -1;
-    }
+  bool written;
+  if (whole) {
+    const std::optional<int> changed = s->file->updateWhereDiffering(numbers, fixed.data());
+    written = changed && *changed == static_cast<int>(rows.size());
+  } else {
+    std::vector<std::int64_t> ids;
+    ids.reserve(rows.size());
+    for (int i : rows) ids.push_back(s->ids[i]);
+    written = s->file->update(ids, numbers, fitted.data());
+  }
+  if (!written) {
+    s->file->rollback();
+    return -1;
   }
   if (!s->file->commit()) return -1;
   for (size_t r = 0; r < rows.size(); ++r) {
     Value* row = s->row(rows[r]);
-    for (size_t k = 0; k < numbers.size(); ++k) row[numbers[k] - 1] = std::move(fitted[r * numbers.size() + k]);
+    for (size_t k = 0; k < width; ++k) row[numbers[k] - 1] = std::move(fitted[r * width + k]);
   }
-  return static_cast<int>(rows.size());
+  return matched;
 }
 
 bool TableEngine::deleteRecords() {

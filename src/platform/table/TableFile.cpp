@@ -414,17 +414,48 @@ std::optional<std::int64_t> TableFile::insert(const Value* values) {
   return sqlite3_last_insert_rowid(db_);
 }
 
-bool TableFile::update(std::int64_t id, const std::vector<int>& fieldNumbers, const Value* values) {
-  if (fieldNumbers.empty()) return true;
+sqlite3_stmt* TableFile::updateStatement(const std::vector<int>& fieldNumbers) {
   QByteArray sql = "UPDATE edb_records SET ";
   for (size_t i = 0; i < fieldNumbers.size(); ++i) sql += (i > 0 ? ", " : "") + columnName(fieldNumbers[i]) + " = ?";
   sql += " WHERE id = ?";
-  sqlite3_stmt* st = statement(sql);
+  return statement(sql);
+}
+
+bool TableFile::update(std::int64_t id, const std::vector<int>& fieldNumbers, const Value* values) {
+  if (fieldNumbers.empty()) return true;
+  return update(std::vector<std::int64_t>{id}, fieldNumbers, values);
+}
+
+bool TableFile::update(const std::vector<std::int64_t>& ids, const std::vector<int>& fieldNumbers,
+                       const Value* values) {
+  if (fieldNumbers.empty() || ids.empty()) return true;
+  sqlite3_stmt* st = updateStatement(fieldNumbers);
   if (!st) return false;
-  int column = 1;
-  for (size_t i = 0; i < fieldNumbers.size(); ++i) bindValue(st, column++, values[i]);
-  sqlite3_bind_int64(st, column, id);
-  return stepDone(st) && sqlite3_changes(db_) == 1;
+  const int width = static_cast<int>(fieldNumbers.size());
+  for (size_t r = 0; r < ids.size(); ++r) {
+    const Value* row = values + r * width;
+    for (int i = 0; i < width; ++i) bindValue(st, i + 1, row[i]);
+    sqlite3_bind_int64(st, width + 1, ids[r]);
+    if (!stepDone(st) || sqlite3_changes(db_) != 1) return false;
+  }
+  return true;
+}
+
+std::optional<int> TableFile::updateWhereDiffering(const std::vector<int>& fieldNumbers, const Value* values) {
+  if (fieldNumbers.empty()) return 0;
+  QByteArray sql = "UPDATE edb_records SET ";
+  QByteArray where = " WHERE NOT (";
+  for (size_t i = 0; i < fieldNumbers.size(); ++i) {
+    const QByteArray column = columnName(fieldNumbers[i]);
+    const QByteArray parameter = "?" + QByteArray::number(static_cast<int>(i) + 1);
+    sql += (i > 0 ? ", " : "") + column + " = " + parameter;
+    where += (i > 0 ? " AND " : "") + column + " IS " + parameter;
+  }
+  sqlite3_stmt* st = statement(sql + where + ")");
+  if (!st) return std::nullopt;
+  for (size_t i = 0; i < fieldNumbers.size(); ++i) bindValue(st, static_cast<int>(i) + 1, values[i]);
+  if (!stepDone(st)) return std::nullopt;
+  return sqlite3_changes(db_);
 }
 
 bool TableFile::markDeleted(std::int64_t id) {

@@ -44,6 +44,11 @@ class TableFile {
   std::optional<std::int64_t> insert(const Value* values);
   // Sets the given fields (numbers from 1) of one record.
   bool update(std::int64_t id, const std::vector<int>& fieldNumbers, const Value* values);
+  // Sets the same fields of many records, values given record after record.
+  bool update(const std::vector<std::int64_t>& ids, const std::vector<int>& fieldNumbers, const Value* values);
+  // Sets the fields to these values in every record where one of them
+  // differs, in one statement; the number of records changed.
+  std::optional<int> updateWhereDiffering(const std::vector<int>& fieldNumbers, const Value* values);
   bool markDeleted(std::int64_t id);
   bool removeDeleted();
   bool removeAll();
@@ -55,6 +60,7 @@ class TableFile {
  private:
   TableFile() = default;
   sqlite3_stmt* statement(const QByteArray& sql);
+  sqlite3_stmt* updateStatement(const std::vector<int>& fieldNumbers);
   bool bindValue(sqlite3_stmt* st, int column, const Value& value);
   bool exec(const char* sql);
   std::int64_t dataVersion();
