@@ -51,6 +51,7 @@ struct Shared {
   QHash<QString, int> numbers;
   std::uint64_t layoutKey = nextLayoutKey();
   int count = 0;
+  int appended = 0;  // records added since the file was read
   std::vector<std::int64_t> ids;
   std::vector<char> deleted;
   BigVector<Value> values;  // fields.size() per record
@@ -161,8 +162,11 @@ struct TableEngine::Impl {
 
   // When no name is left on a file, its connection ends (folding the log into
   // the file) and its records are parked, unless someone else wrote to it.
+  // A table mostly filled here is read again instead: reading shares
+  // repeated texts, which makes its records smaller and faster to scan.
   static void release(std::shared_ptr<Shared> data) {
     if (!data || data.use_count() != 1 || !data->file->unchangedByOthers()) return;
+    if (data->appended > data->count / 2) return;
     data->file.reset();
     const TableStamp stamp = stampOf(data->path);
     if (stamp.table.exists && std::make_pair(stamp.table.device, stamp.table.inode) == data->identity)
@@ -373,6 +377,7 @@ bool TableEngine::appendRecord(const std::vector<Value>& values) {
     fitted[i] = fitToField(s->fields[i], static_cast<size_t>(i) < values.size() ? values[i] : Value());
   const std::optional<std::int64_t> id = s->file->insert(fitted.data());
   if (!id) return false;
+  ++s->appended;
   s->ids.push_back(*id);
   s->deleted.push_back(0);
   std::move(fitted.begin(), fitted.end(), std::back_inserter(s->values));
