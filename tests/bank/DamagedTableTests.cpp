@@ -28,7 +28,12 @@ class DamagedTableTest : public ::testing::Test {
     // Enough records for several pages, each with its document.
     for (const QString& subject : {src, s})
       for (int n = 1; n <= 40; ++n) {
-        banktest::Question q{u("代数"), u("第一章"), u("第一节"), u("集合"), QString::number(n) + u(".doc")};
+        banktest::Question q;
+        q.course = u("代数");
+        q.chapter = u("第一章");
+        q.section = u("第一节");
+        q.knowledgePoint = u("集合");
+        q.document = QString::number(n) + u(".doc");
         q.preview = u("已知集合A等于一到十之间的偶数集合，求满足条件的集合B的个数，第%1题").arg(n);
         banktest::addQuestion(subject, q);
       }
