@@ -458,7 +458,8 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
     }
     if (!changes) continue;
     rows.push_back(i);
-    for (Value& v : candidate) fitted.push_back(std::move(v));
+    if (!allFixed)
+      for (Value& v : candidate) fitted.push_back(std::move(v));
   }
   h->cursor = kept;
   if (s->count != count) return -1;
@@ -481,7 +482,7 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
     std::vector<std::int64_t> ids;
     ids.reserve(rows.size());
     for (int i : rows) ids.push_back(s->ids[i]);
-    written = s->file->update(ids, numbers, fitted.data());
+    written = s->file->update(ids, numbers, allFixed ? fixed.data() : fitted.data(), allFixed);
   }
   if (!written) {
     s->file->rollback();
@@ -490,7 +491,8 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
   if (!s->file->commit()) return -1;
   for (size_t r = 0; r < rows.size(); ++r) {
     Value* row = s->row(rows[r]);
-    for (size_t k = 0; k < width; ++k) row[numbers[k] - 1] = std::move(fitted[r * width + k]);
+    for (size_t k = 0; k < width; ++k)
+      row[numbers[k] - 1] = allFixed ? fixed[k] : std::move(fitted[r * width + k]);
   }
   return matched;
 }

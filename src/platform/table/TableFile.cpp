@@ -427,13 +427,13 @@ bool TableFile::update(std::int64_t id, const std::vector<int>& fieldNumbers, co
 }
 
 bool TableFile::update(const std::vector<std::int64_t>& ids, const std::vector<int>& fieldNumbers,
-                       const Value* values) {
+                       const Value* values, bool sameForAll) {
   if (fieldNumbers.empty() || ids.empty()) return true;
   sqlite3_stmt* st = updateStatement(fieldNumbers);
   if (!st) return false;
   const int width = static_cast<int>(fieldNumbers.size());
   for (size_t r = 0; r < ids.size(); ++r) {
-    const Value* row = values + r * width;
+    const Value* row = sameForAll ? values : values + r * width;
     for (int i = 0; i < width; ++i) bindValue(st, i + 1, row[i]);
     sqlite3_bind_int64(st, width + 1, ids[r]);
     if (!stepDone(st) || sqlite3_changes(db_) != 1) return false;

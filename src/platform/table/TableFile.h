@@ -44,8 +44,10 @@ class TableFile {
   std::optional<std::int64_t> insert(const Value* values);
   // Sets the given fields (numbers from 1) of one record.
   bool update(std::int64_t id, const std::vector<int>& fieldNumbers, const Value* values);
-  // Sets the same fields of many records, values given record after record.
-  bool update(const std::vector<std::int64_t>& ids, const std::vector<int>& fieldNumbers, const Value* values);
+  // Sets the same fields of many records, values given record after record
+  // (or once for all of them).
+  bool update(const std::vector<std::int64_t>& ids, const std::vector<int>& fieldNumbers, const Value* values,
+              bool sameForAll = false);
   // Sets the fields to these values in every record where one of them
   // differs, in one statement; the number of records changed.
   std::optional<int> updateWhereDiffering(const std::vector<int>& fieldNumbers, const Value* values);
