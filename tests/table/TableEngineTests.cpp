@@ -16,6 +16,34 @@ using namespace quorlin::table;
 
 namespace {
 
+// Makes the engine's own connection to one file refuse some writes, as a
+// failing disk would, through a temporary trigger: it lives in that
+// connection only, so the file stays a table the engine accepts.
+class RefusedWrites {
+ public:
+  RefusedWrites(const QString& table, const char* trigger) {
+    file() = QFileInfo(table + QStringLiteral(".edb")).canonicalFilePath().toUtf8();
+    sql() = trigger;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&install));
+  }
+  ~RefusedWrites() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&install)); }
+
+ private:
+  static QByteArray& file() {
+    static QByteArray f;
+    return f;
+  }
+  static QByteArray& sql() {
+    static QByteArray s;
+    return s;
+  }
+  static int install(sqlite3* db, const char**, const void*) {
+    const char* name = sqlite3_db_filename(db, "main");
+    if (name && file() == name) sqlite3_exec(db, sql().constData(), nullptr, nullptr, nullptr);
+    return SQLITE_OK;
+  }
+};
+
 class TableEngineTest : public ::testing::Test {
  protected:
   void TearDown() override { tables().closeAllTables(); }
@@ -341,6 +369,49 @@ TEST_F(TableEngineTest, AppendModifyAndReplace) {
   EXPECT_EQ(tables().countMatching(numberEquals("数量", 6)), 4);
 }
 
+// A replace counts every record it matched, also those that already held the
+// values, and the file ends as the memory: whether the records were written
+// one by one or by one statement over the whole table.
+TEST_F(TableEngineTest, ReplaceCountsEveryMatchAndTheFileAgrees) {
+  std::vector<std::pair<QString, int>> records;
+  for (int i = 0; i < 40; ++i) records.emplace_back(QStringLiteral("记录%1").arg(i), i % 4);
+  const QString path = filledTable(records);
+  struct Case {
+    const char* what;
+    ConditionRoutine condition;
+    std::vector<FieldAssignment> assignments;
+    int matched;
+    std::vector<int> numbers;  // 数量 of records 1, 2, 3, 4 and 40 afterwards
+    bool marked;               // 标记 of record 40
+  };
+  const ConditionRoutine evenName = [](const Record& r) { return r.field("名称").toText().back().digitValue() % 2 == 0; };
+  const std::vector<Case> cases = {
+      {"all to 0, three in four change", anyRecord(), {{"数量", Value(0)}}, 40, {0, 0, 0, 0, 0}, false},
+      {"all to 0 again, none changes", anyRecord(), {{"数量", Value(0)}}, 40, {0, 0, 0, 0, 0}, false},
+      {"two fields", numberAtMost("数量", 0), {{"数量", Value(2)}, {"标记", Value(true)}}, 40, {2, 2, 2, 2, 2}, true},
+      {"one record", textEquals("名称", "记录1"), {{"数量", Value(9)}}, 1, {2, 9, 2, 2, 2}, true},
+      {"marks cleared", [](const Record& r) { return r.field("标记").toBool(); }, {{"标记", Value(false)}}, 40,
+       {2, 9, 2, 2, 2}, false},
+      {"computed", anyRecord(), {{"数量", addToNumber("数量", 1)}}, 40, {3, 10, 3, 3, 3}, false},
+      {"half of them, others differing too", evenName, {{"数量", Value(0)}}, 20, {0, 10, 0, 3, 3}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tables().replaceMatching(c.condition, c.assignments), c.matched) << c.what;
+    for (bool inFile : {false, true}) {
+      TableEngine fresh;  // reads the file
+      TableEngine& e = inFile ? fresh : tables();
+      if (inFile) ASSERT_TRUE(fresh.openTable(path));
+      std::vector<int> got;
+      for (int n : {1, 2, 3, 4, 40}) {
+        e.goToRecord(n);
+        got.push_back(static_cast<int>(e.readField(2).toInteger()));
+      }
+      EXPECT_EQ(got, c.numbers) << c.what << (inFile ? " in the file" : " in memory");
+      EXPECT_EQ(e.readField(3).toBool(), c.marked) << c.what;
+    }
+  }
+}
+
 TEST_F(TableEngineTest, ValueRoutinesSeeEachRecordAsItWas) {
   filledTable({{"甲", 1}, {"乙", 2}, {"丙", 3}});
   // The name takes the old number, the number the old name's length plus 10.
@@ -487,16 +558,9 @@ TEST_F(TableEngineTest, WithoutACurrentTableEverythingFailsAsValues) {
 TEST_F(TableEngineTest, AFailedReplaceChangesNothing) {
   const QString path = filledTable({{"一", 1}, {"二", 2}, {"三", 3}});
   tables().closeAllTables();
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((path + QStringLiteral(".edb")).toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE UPDATE ON edb_records WHEN OLD.id = 2 "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-  }
+  RefusedWrites refused(path,
+                        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.edb_records WHEN OLD.id = 2 "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   ASSERT_TRUE(tables().openTable(path));
   EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"数量", addToNumber("数量", 100)}, {"名称", "新"}}), -1);
   EXPECT_EQ(tables().deleteRecords(anyRecord()), -1);
@@ -521,16 +585,9 @@ TEST_F(TableEngineTest, ReplaceAllIsWholeOrNothing) {
   EXPECT_EQ(names(), (QStringList{"甲", "乙乙乙乙", "丙"}));
   EXPECT_EQ(tables().recordNumber(), 1);
   tables().closeAllTables();
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((path + QStringLiteral(".edb")).toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE INSERT ON edb_records WHEN NEW.f1 = '坏' "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-  }
+  RefusedWrites refused(path,
+                        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.edb_records WHEN NEW.f1 = '坏' "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   ASSERT_TRUE(tables().openTable(path));
   EXPECT_FALSE(tables().replaceAllRecords({{"好", 1}, {"坏", 2}}));
   EXPECT_EQ(names(), (QStringList{"甲", "乙乙乙乙", "丙"}));

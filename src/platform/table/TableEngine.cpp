@@ -7,13 +7,22 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <list>
 
 #include "platform/table/TableFile.h"
+#include "platform/table/TableScratch.h"
+#include "platform/table/TableStamp.h"
 
 namespace quorlin::table {
 namespace {
 
 const Value kNull;
+
+// Both values as their field keeps them hold the same.
+bool sameStored(const Value& a, const Value& b) {
+  if (a.kind() != b.kind()) return false;
+  return a.kind() == Value::Kind::Text ? a.toText() == b.toText() : a.toInteger() == b.toInteger();
+}
 
 std::uint64_t nextLayoutKey() {
   static std::uint64_t last = 0;
@@ -32,7 +41,8 @@ std::pair<std::uint64_t, std::uint64_t> fileIdentity(const QString& path) {
 }
 
 // One open file: its records in memory, shared by every name it is open
-// under. The records are read on first use, so opening stays cheap.
+// under. They are read whole when the file is opened: a table whose records
+// cannot all be read is not opened at all, never taken for an empty one.
 struct Shared {
   std::unique_ptr<TableFile> file;
   QString path;
@@ -40,30 +50,63 @@ struct Shared {
   std::vector<FieldDef> fields;
   QHash<QString, int> numbers;
   std::uint64_t layoutKey = nextLayoutKey();
-  bool loaded = false;
-  bool broken = false;  // the records could not be read: nothing is written
   int count = 0;
+  int appended = 0;  // records added since the file was read
   std::vector<std::int64_t> ids;
   std::vector<char> deleted;
   BigVector<Value> values;  // fields.size() per record
 
   int width() const { return static_cast<int>(fields.size()); }
   Value* row(int index) { return values.data() + static_cast<size_t>(index) * fields.size(); }
-
-  bool ensureLoaded() {
-    if (!loaded) {
-      loaded = true;
-      if (!file->load(ids, deleted, values)) {
-        broken = true;
-        ids.clear();
-        deleted.clear();
-        values.clear();
-      }
-      count = static_cast<int>(ids.size());
-    }
-    return !broken;
-  }
 };
+
+// The records of tables no longer open, kept while their files stay exactly
+// as this engine left them: a window that opens a table again for its next
+// query finds them without reading the file.
+class ParkedTables {
+ public:
+  void park(std::shared_ptr<Shared> data, const TableStamp& stamp) {
+    drop(data->path);
+    entries_.push_front({stamp, std::move(data)});
+    size_t values = 0;
+    size_t kept = 0;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it, ++kept) {
+      values += it->data->values.size();
+      if (kept >= kMaxTables || (kept > 0 && values > kMaxValues)) {
+        entries_.erase(it, entries_.end());
+        break;
+      }
+    }
+  }
+  // The records kept for the file at path if it still has this stamp.
+  std::shared_ptr<Shared> take(const QString& path, const TableStamp& stamp) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->data->path != path) continue;
+      std::shared_ptr<Shared> data = it->stamp == stamp ? std::move(it->data) : nullptr;
+      entries_.erase(it);
+      return data;
+    }
+    return nullptr;
+  }
+
+ private:
+  void drop(const QString& path) {
+    entries_.remove_if([&](const Entry& e) { return e.data->path == path; });
+  }
+  static constexpr size_t kMaxTables = 6;
+  static constexpr size_t kMaxValues = 3000000;
+  struct Entry {
+    TableStamp stamp;
+    std::shared_ptr<Shared> data;
+  };
+  std::list<Entry> entries_;  // the most recently closed first
+};
+
+// Never destroyed: engines that end late (statics) may still park into it.
+ParkedTables& parked() {
+  static auto* p = new ParkedTables;
+  return *p;
+}
 
 struct Handle {
   QString name;
@@ -103,8 +146,57 @@ struct TableEngine::Impl {
 
   void close(Handle* handle) {
     if (current == handle) current = nullptr;
-    handles.erase(std::remove_if(handles.begin(), handles.end(), [&](const auto& h) { return h.get() == handle; }),
-                  handles.end());
+    auto at = std::find_if(handles.begin(), handles.end(), [&](const auto& h) { return h.get() == handle; });
+    if (at == handles.end()) return;
+    std::shared_ptr<Shared> data = std::move((*at)->data);
+    handles.erase(at);
+    release(std::move(data));
+  }
+
+  void closeAll() {
+    current = nullptr;
+    std::vector<std::unique_ptr<Handle>> closing = std::move(handles);
+    handles.clear();
+    for (auto& h : closing) release(std::move(h->data));
+  }
+
+  // When no name is left on a file, its connection ends (folding the log into
+  // the file) and its records are parked, unless someone else wrote to it.
+  // A table mostly filled here is read again instead: reading shares
+  // repeated texts, which makes its records smaller and faster to scan.
+  static void release(std::shared_ptr<Shared> data) {
+    if (!data || data.use_count() != 1 || !data->file->unchangedByOthers()) return;
+    if (data->appended > data->count / 2) return;
+    data->file.reset();
+    const TableStamp stamp = stampOf(data->path);
+    if (stamp.table.exists && std::make_pair(stamp.table.device, stamp.table.inode) == data->identity)
+      parked().park(std::move(data), stamp);
+  }
+
+  // The file's records, kept from an earlier opening while it is unchanged,
+  // or read afresh; null when it is no table or they cannot all be read.
+  static std::shared_ptr<Shared> openFile(const QString& path, std::pair<std::uint64_t, std::uint64_t> identity) {
+    const TableStamp stamp = stampOf(path);
+    std::shared_ptr<Shared> kept = parked().take(path, stamp);
+    std::unique_ptr<TableFile> file = TableFile::open(path);
+    if (!file) return nullptr;
+    if (kept) {
+      // Opening makes an empty log; anything else means a writer came in between.
+      const TableStamp now = stampOf(path);
+      if (now.table == stamp.table && (now.log == stamp.log || now.log.size == 0) && kept->identity == identity) {
+        kept->file = std::move(file);
+        return kept;
+      }
+    }
+    auto shared = std::make_shared<Shared>();
+    shared->path = path;
+    shared->identity = identity;
+    shared->fields = file->fields();
+    for (int i = 0; i < shared->width(); ++i) shared->numbers.insert(shared->fields[i].name, i + 1);
+    if (!file->load(shared->ids, shared->deleted, shared->values)) return nullptr;
+    shared->count = static_cast<int>(shared->ids.size());
+    shared->file = std::move(file);
+    return shared;
   }
 
   std::shared_ptr<Shared> sharedFor(const QString& path, std::pair<std::uint64_t, std::uint64_t> identity) const {
@@ -121,18 +213,15 @@ struct TableEngine::Impl {
 
   // The current table and its current record's index (from 0), or null.
   Shared* currentRecord(int& index) const {
-    if (!current || !current->data->ensureLoaded()) return nullptr;
+    if (!current) return nullptr;
     Shared* s = current->data.get();
     if (current->cursor < 1 || current->cursor > s->count) return nullptr;
     index = current->cursor - 1;
     return s;
   }
 
-  // The current table with its records in memory, or null.
-  Shared* loadedTable() const {
-    if (!current || !current->data->ensureLoaded()) return nullptr;
-    return current->data.get();
-  }
+  // The current table, or null.
+  Shared* currentTable() const { return current ? current->data.get() : nullptr; }
 };
 
 TableEngine::TableEngine() : impl_(std::make_unique<Impl>()) {}
@@ -146,19 +235,11 @@ bool TableEngine::openTable(const QString& path, const QString& alias) {
   const QFileInfo info(withSuffix(path));
   if (!info.isFile()) return false;
   const QString canonical = info.canonicalFilePath();
+  sweepScratchFiles(QFileInfo(canonical).absolutePath());
   const auto identity = fileIdentity(canonical);
   std::shared_ptr<Shared> shared = impl_->sharedFor(canonical, identity);
-  if (!shared) {
-    std::unique_ptr<TableFile> file = TableFile::open(canonical);
-    if (!file) return false;
-    shared = std::make_shared<Shared>();
-    shared->path = canonical;
-    shared->identity = identity;
-    shared->fields = file->fields();
-    for (int i = 0; i < shared->width(); ++i) shared->numbers.insert(shared->fields[i].name, i + 1);
-    shared->count = file->storedCount();
-    shared->file = std::move(file);
-  }
+  if (!shared) shared = Impl::openFile(canonical, identity);
+  if (!shared) return false;
   const QString name = alias.isEmpty() ? path : alias;
   if (Handle* earlier = impl_->find(name)) impl_->close(earlier);
   impl_->handles.push_back(std::make_unique<Handle>(Handle{name, std::move(shared), 1}));
@@ -186,10 +267,7 @@ bool TableEngine::closeTable(const QString& name) {
   return true;
 }
 
-void TableEngine::closeAllTables() {
-  impl_->current = nullptr;
-  impl_->handles.clear();
-}
+void TableEngine::closeAllTables() { impl_->closeAll(); }
 
 int TableEngine::recordCount() const { return impl_->current ? impl_->current->data->count : 0; }
 
@@ -259,7 +337,7 @@ bool TableEngine::isPastLast() const {
 }
 
 bool TableEngine::findNextMatching(const ConditionRoutine& condition) {
-  Shared* s = impl_->loadedTable();
+  Shared* s = impl_->currentTable();
   if (!s || !condition) return false;
   Handle* h = impl_->current;
   RowView view(*s);
@@ -275,7 +353,7 @@ bool TableEngine::findNextMatching(const ConditionRoutine& condition) {
 }
 
 int TableEngine::countMatching(const ConditionRoutine& condition) const {
-  Shared* s = impl_->loadedTable();
+  Shared* s = impl_->currentTable();
   if (!s || !condition) return 0;
   Handle* h = impl_->current;
   const int kept = h->cursor;
@@ -292,19 +370,17 @@ int TableEngine::countMatching(const ConditionRoutine& condition) const {
 
 bool TableEngine::appendRecord(const std::vector<Value>& values) {
   Handle* h = impl_->current;
-  if (!h || h->data->broken) return false;
+  if (!h) return false;
   Shared* s = h->data.get();
   std::vector<Value> fitted(s->fields.size());
   for (int i = 0; i < s->width(); ++i)
     fitted[i] = fitToField(s->fields[i], static_cast<size_t>(i) < values.size() ? values[i] : Value());
   const std::optional<std::int64_t> id = s->file->insert(fitted.data());
   if (!id) return false;
-  // Before the records are read nothing is kept: reading them brings this one too.
-  if (s->loaded) {
-    s->ids.push_back(*id);
-    s->deleted.push_back(0);
-    std::move(fitted.begin(), fitted.end(), std::back_inserter(s->values));
-  }
+  ++s->appended;
+  s->ids.push_back(*id);
+  s->deleted.push_back(0);
+  std::move(fitted.begin(), fitted.end(), std::back_inserter(s->values));
   const int before = s->count++;
   impl_->forEachHandleOn(s, [&](Handle& other) {
     if (other.cursor > before) other.cursor = s->count + 1;
@@ -332,7 +408,7 @@ bool TableEngine::modifyRecord(const std::vector<std::optional<Value>>& values) 
 }
 
 int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::vector<FieldAssignment>& assignments) {
-  Shared* s = impl_->loadedTable();
+  Shared* s = impl_->currentTable();
   if (!s || !condition) return -1;
   Handle* h = impl_->current;
   // A field named twice takes its last assignment.
@@ -350,39 +426,75 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
     }
   }
   // Work out every new value first, each from the record as it was, then
-  // write them all in one transaction and only then change the memory.
+  // write the records it changes in one transaction and only then change
+  // the memory. Fixed values are fitted to their fields once.
+  const size_t width = numbers.size();
+  std::vector<Value> fixed(width);
+  bool allFixed = true;
+  for (size_t k = 0; k < width; ++k) {
+    if (chosen[k]->routine)
+      allFixed = false;
+    else
+      fixed[k] = fitToField(s->fields[numbers[k] - 1], chosen[k]->value);
+  }
   const int count = s->count;
   const int kept = h->cursor;
+  int matched = 0;
   std::vector<int> rows;
   std::vector<Value> fitted;
+  std::vector<Value> candidate(width);
   RowView view(*s);
   for (int i = 0; i < count && i < s->count; ++i) {
     h->cursor = i + 1;
     view.setRow(i);
     if (!condition(view)) continue;
-    if (rows.empty()) fitted.reserve(static_cast<size_t>(count - i) * numbers.size());
-    rows.push_back(i);
-    for (size_t k = 0; k < numbers.size(); ++k) {
+    ++matched;
+    const Value* row = s->row(i);
+    bool changes = false;
+    for (size_t k = 0; k < width; ++k) {
       const FieldAssignment& a = *chosen[k];
-      fitted.push_back(fitToField(s->fields[numbers[k] - 1], a.routine ? a.routine(view) : a.value));
+      candidate[k] = a.routine ? fitToField(s->fields[numbers[k] - 1], a.routine(view)) : fixed[k];
+      changes = changes || !sameStored(candidate[k], row[numbers[k] - 1]);
     }
+    if (!changes) continue;
+    rows.push_back(i);
+    if (!allFixed)
+      for (Value& v : candidate) fitted.push_back(std::move(v));
   }
   h->cursor = kept;
-  if (s->count != count || s->broken) return -1;
-  if (rows.empty() || numbers.empty()) return static_cast<int>(rows.size());
+  if (s->count != count) return -1;
+  if (rows.empty()) return matched;
+  // Every record a fixed change reaches is, here, every record that differs
+  // from it: one statement makes the change without a lookup per record.
+  bool whole = allFixed && rows.size() * 8 >= static_cast<size_t>(count);
+  for (int i = 0; whole && i < count; ++i) {
+    const Value* row = s->row(i);
+    bool differs = false;
+    for (size_t k = 0; k < width && !differs; ++k) differs = !sameStored(fixed[k], row[numbers[k] - 1]);
+    if (differs && !std::binary_search(rows.begin(), rows.end(), i)) whole = false;
+  }
   if (!s->file->begin()) return -1;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    if (!s->file->update(s->ids[rows[r]], numbers, fitted.data() + r * numbers.size())) {
-      s->file->rollback();
-      return -1;
-    }
+  bool written;
+  if (whole) {
+    const std::optional<int> changed = s->file->updateWhereDiffering(numbers, fixed.data());
+    written = changed && *changed == static_cast<int>(rows.size());
+  } else {
+    std::vector<std::int64_t> ids;
+    ids.reserve(rows.size());
+    for (int i : rows) ids.push_back(s->ids[i]);
+    written = s->file->update(ids, numbers, allFixed ? fixed.data() : fitted.data(), allFixed);
+  }
+  if (!written) {
+    s->file->rollback();
+    return -1;
   }
   if (!s->file->commit()) return -1;
   for (size_t r = 0; r < rows.size(); ++r) {
     Value* row = s->row(rows[r]);
-    for (size_t k = 0; k < numbers.size(); ++k) row[numbers[k] - 1] = std::move(fitted[r * numbers.size() + k]);
+    for (size_t k = 0; k < width; ++k)
+      row[numbers[k] - 1] = allFixed ? fixed[k] : std::move(fitted[r * width + k]);
   }
-  return static_cast<int>(rows.size());
+  return matched;
 }
 
 bool TableEngine::deleteRecords() {
@@ -396,7 +508,7 @@ bool TableEngine::deleteRecords() {
 }
 
 int TableEngine::deleteRecords(const ConditionRoutine& condition) {
-  Shared* s = impl_->loadedTable();
+  Shared* s = impl_->currentTable();
   if (!s || !condition) return -1;
   Handle* h = impl_->current;
   const int count = s->count;
@@ -412,7 +524,7 @@ int TableEngine::deleteRecords(const ConditionRoutine& condition) {
     if (!s->deleted[i]) rows.push_back(i);
   }
   h->cursor = kept;
-  if (s->count != count || s->broken) return -1;
+  if (s->count != count) return -1;
   if (rows.empty()) return matched;
   if (!s->file->begin()) return -1;
   for (int i : rows) {
@@ -433,7 +545,7 @@ bool TableEngine::isDeleted() const {
 }
 
 int TableEngine::purgeDeleted() {
-  Shared* s = impl_->loadedTable();
+  Shared* s = impl_->currentTable();
   if (!s) return -1;
   const int removed = static_cast<int>(std::count(s->deleted.begin(), s->deleted.end(), 1));
   if (removed > 0) {
@@ -474,7 +586,7 @@ int TableEngine::purgeDeleted() {
 
 bool TableEngine::removeAllRecords() {
   Handle* h = impl_->current;
-  if (!h || h->data->broken) return false;
+  if (!h) return false;
   Shared* s = h->data.get();
   if (!s->file->begin()) return false;
   if (!s->file->removeAll()) {
@@ -482,7 +594,6 @@ bool TableEngine::removeAllRecords() {
     return false;
   }
   if (!s->file->commit()) return false;
-  s->loaded = true;
   s->ids.clear();
   s->deleted.clear();
   s->values.clear();
@@ -493,7 +604,7 @@ bool TableEngine::removeAllRecords() {
 
 bool TableEngine::replaceAllRecords(const std::vector<std::vector<Value>>& records) {
   Handle* h = impl_->current;
-  if (!h || h->data->broken) return false;
+  if (!h) return false;
   Shared* s = h->data.get();
   std::vector<std::int64_t> ids;
   BigVector<Value> values;
@@ -516,7 +627,6 @@ bool TableEngine::replaceAllRecords(const std::vector<std::vector<Value>>& recor
     return false;
   }
   if (!s->file->commit()) return false;
-  s->loaded = true;
   s->ids = std::move(ids);
   s->deleted.assign(s->ids.size(), 0);
   s->values = std::move(values);

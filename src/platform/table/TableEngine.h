@@ -66,7 +66,9 @@ class TableEngine {
   TableEngine(const TableEngine&) = delete;
   TableEngine& operator=(const TableEngine&) = delete;
 
-  // Creates a new, empty table file. ".edb" is added when the path lacks it.
+  // Creates a new, empty table file, readable and writable by its owner
+  // only. ".edb" is added when the path lacks it. Scratch files that killed
+  // writers of the engine left in the folder are removed, here and on opening.
   // False when something exists at the path already or it cannot be written,
   // and for a field list without fields, with an empty or repeated name or
   // an unknown type.
@@ -78,8 +80,13 @@ class TableEngine {
   // the earlier table of that name first. One file may be open under several
   // names: they share the records, each keeps its own current record.
   // False (and the current table unchanged) when the file is missing, is not
-  // a table (garbage, empty, truncated, another SQLite database) or cannot
-  // be read.
+  // a table (garbage, empty, truncated, another SQLite database), holds
+  // anything besides the tables an engine makes (views, triggers, other
+  // tables or columns), or when any of its records cannot be read: a damaged
+  // table is never taken for an empty one. A table that cannot be written
+  // where it stands (read-only media) opens for reading and its writes fail.
+  // The records of a table closed earlier are kept and used again while its
+  // file is exactly as the engine left it.
   bool openTable(const QString& path, const QString& alias = QString());
   // Makes the table open under this alias (or path) current.
   bool selectTable(const QString& name);
@@ -130,8 +137,9 @@ class TableEngine {
   // list) keep their values.
   bool modifyRecord(const std::vector<std::optional<Value>>& values);
   // Sets the fields in every record that meets the condition, in one
-  // transaction. The number of records changed, or -1 on failure (then
-  // nothing changed).
+  // transaction; only records whose values change are written. The number
+  // of records that met the condition, or -1 on failure (then nothing
+  // changed).
   int replaceMatching(const ConditionRoutine& condition,
                       const std::vector<FieldAssignment>& assignments);
 

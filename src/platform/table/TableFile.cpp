@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+#include "platform/table/TableScratch.h"
+#include "platform/table/TableStamp.h"
 #include "platform/text/Gbk.h"
 
 namespace quorlin::table {
@@ -74,22 +76,28 @@ struct Statement {
 
 bool execOn(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-bool writeSchema(sqlite3* db, const std::vector<FieldDef>& fields) {
-  QByteArray pragmas = "PRAGMA encoding='UTF-16le'; PRAGMA application_id=" + QByteArray::number(kApplicationId) +
-                       "; PRAGMA user_version=" + QByteArray::number(kFormatVersion) + "; PRAGMA journal_mode=WAL;";
-  if (!execOn(db, pragmas.constData())) return false;
-  if (!execOn(db, "BEGIN")) return false;
+// The statements that make a table's layout; a file is ours only when its
+// schema holds exactly these.
+constexpr char kFormatTableSql[] = "CREATE TABLE edb_format(marker TEXT NOT NULL, version INTEGER NOT NULL)";
+constexpr char kFieldsTableSql[] =
+    "CREATE TABLE edb_fields(number INTEGER PRIMARY KEY, name TEXT NOT NULL, type INTEGER NOT NULL, width INTEGER NOT NULL)";
+
+QByteArray recordsTableSql(const std::vector<FieldDef>& fields) {
   QByteArray records = "CREATE TABLE edb_records(id INTEGER PRIMARY KEY, deleted INTEGER NOT NULL DEFAULT 0";
   for (size_t i = 0; i < fields.size(); ++i) {
     records += ", " + columnName(static_cast<int>(i) + 1);
     records += fields[i].type == kText ? " TEXT NOT NULL DEFAULT ''" : " INTEGER NOT NULL DEFAULT 0";
   }
-  records += ")";
-  bool ok = execOn(db,
-                   "CREATE TABLE edb_format(marker TEXT NOT NULL, version INTEGER NOT NULL);"
-                   "CREATE TABLE edb_fields(number INTEGER PRIMARY KEY, name TEXT NOT NULL,"
-                   " type INTEGER NOT NULL, width INTEGER NOT NULL);") &&
-            execOn(db, records.constData());
+  return records + ")";
+}
+
+bool writeSchema(sqlite3* db, const std::vector<FieldDef>& fields) {
+  QByteArray pragmas = "PRAGMA encoding='UTF-16le'; PRAGMA application_id=" + QByteArray::number(kApplicationId) +
+                       "; PRAGMA user_version=" + QByteArray::number(kFormatVersion) + "; PRAGMA journal_mode=WAL;";
+  if (!execOn(db, pragmas.constData())) return false;
+  if (!execOn(db, "BEGIN")) return false;
+  bool ok = execOn(db, kFormatTableSql) && execOn(db, kFieldsTableSql) &&
+            execOn(db, recordsTableSql(fields).constData());
   if (ok) {
     Statement marker(db, "INSERT INTO edb_format VALUES(?, ?)");
     sqlite3_bind_text(marker.st, 1, kMarker, -1, SQLITE_STATIC);
@@ -149,8 +157,46 @@ QString columnText(sqlite3_stmt* st, int column) {
   return QString(reinterpret_cast<const QChar*>(p), bytes / 2);
 }
 
-// The field list as stored, and that the record table has its columns.
+// Nothing in the file but the three tables an engine makes: no view, no
+// trigger, no index, no other table or column that a crafted file could use
+// to run code or hang a reader.
+bool onlyOurTables(sqlite3* db) {
+  Statement schema(db, "SELECT type, name, sql FROM sqlite_schema");
+  if (!schema.st) return false;
+  int found = 0;
+  int rc;
+  while ((rc = sqlite3_step(schema.st)) == SQLITE_ROW) {
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.st, 0));
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(schema.st, 1));
+    if (!type || !name || qstrcmp(type, "table") != 0) return false;
+    if (qstrcmp(name, "edb_format") == 0) {
+      found |= 1;
+    } else if (qstrcmp(name, "edb_fields") == 0) {
+      found |= 2;
+    } else if (qstrcmp(name, "edb_records") == 0) {
+      found |= 4;
+    } else {
+      return false;
+    }
+  }
+  return rc == SQLITE_DONE && found == 7;
+}
+
+bool tableSqlIs(sqlite3* db, const char* table, const QByteArray& expected) {
+  Statement st(db, "SELECT sql FROM sqlite_schema WHERE name = ?");
+  if (!st.st) return false;
+  sqlite3_bind_text(st.st, 1, table, -1, SQLITE_STATIC);
+  if (sqlite3_step(st.st) != SQLITE_ROW) return false;
+  const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(st.st, 0));
+  return sql && expected == sql;
+}
+
+// The field list as stored, and that the tables are exactly as an engine
+// makes them for it.
 bool readLayout(sqlite3* db, std::vector<FieldDef>& fields) {
+  if (!onlyOurTables(db) || !tableSqlIs(db, "edb_format", kFormatTableSql) ||
+      !tableSqlIs(db, "edb_fields", kFieldsTableSql))
+    return false;
   {
     Statement marker(db, "SELECT marker, version FROM edb_format");
     if (!marker.st || sqlite3_step(marker.st) != SQLITE_ROW) return false;
@@ -167,49 +213,18 @@ bool readLayout(sqlite3* db, std::vector<FieldDef>& fields) {
     }
     if (rc != SQLITE_DONE || !validFieldList(fields)) return false;
   }
-  Statement columns(db, "SELECT name FROM pragma_table_info('edb_records') ORDER BY cid");
-  if (!columns.st) return false;
-  std::vector<QByteArray> expected = {"id", "deleted"};
-  for (size_t i = 0; i < fields.size(); ++i) expected.push_back(columnName(static_cast<int>(i) + 1));
-  size_t n = 0;
-  int rc;
-  while ((rc = sqlite3_step(columns.st)) == SQLITE_ROW) {
-    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.st, 0));
-    if (n >= expected.size() || !name || expected[n] != name) return false;
-    ++n;
-  }
-  return rc == SQLITE_DONE && n == expected.size();
+  return tableSqlIs(db, "edb_records", recordsTableSql(fields));
 }
 
-// An empty file of a fresh name in the folder, with the permissions of any
-// new file (umask applies); removed again when this ends.
-class ScratchFile {
- public:
-  explicit ScratchFile(const QString& folder) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100 && !made_; ++attempt) {
-      name_ = QFile::encodeName(folder + QStringLiteral("/.edb-new-%1-%2").arg(::getpid()).arg(++counter));
-      const int fd = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        ::close(fd);
-        made_ = true;
-      } else if (errno != EEXIST) {
-        break;
-      }
-    }
-  }
-  ~ScratchFile() {
-    if (made_) ::unlink(name_.constData());
-  }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  bool made() const { return made_; }
-  const QByteArray& name() const { return name_; }
+bool writable(const QFileInfo& file) {
+  return ::access(QFile::encodeName(file.absoluteFilePath()).constData(), W_OK) == 0 &&
+         ::access(QFile::encodeName(file.absolutePath()).constData(), W_OK) == 0;
+}
 
- private:
-  QByteArray name_;
-  bool made_ = false;
-};
+// A URI that names the file whatever characters its path holds.
+QByteArray fileUri(const QString& path, const char* query) {
+  return "file:" + QFile::encodeName(path).toPercentEncoding("/") + "?" + query;
+}
 
 }  // namespace
 
@@ -235,6 +250,7 @@ bool TableFile::create(const QString& path, const std::vector<FieldDef>& fields)
   if (target.exists() || target.isSymLink() || !QFileInfo(target.absolutePath()).isDir()) return false;
   // Built beside the target and linked into place, so the name appears only
   // as a whole table and never replaces a file that turned up meanwhile.
+  sweepScratchFiles(target.absolutePath());
   ScratchFile scratch(target.absolutePath());
   if (!scratch.made()) return false;
   const QByteArray& scratchName = scratch.name();
@@ -256,20 +272,57 @@ std::unique_ptr<TableFile> TableFile::open(const QString& path) {
   const QFileInfo info(path);
   if (!info.isFile() || !headerLooksRight(path)) return nullptr;
   std::unique_ptr<TableFile> file(new TableFile);
-  const QByteArray name = QFile::encodeName(info.absoluteFilePath());
-  if (sqlite3_open_v2(name.constData(), &file->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-    return nullptr;
+  const QString absolute = info.absoluteFilePath();
+  int rc;
+  if (writable(info)) {
+    rc = sqlite3_open_v2(QFile::encodeName(absolute).constData(), &file->db_,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  } else {
+    // A table on read-only media (a CD, a read-only share) is read as it
+    // stands: write-ahead logging could not make its index file beside it.
+    // A log left with the table still holds records, and is read through it.
+    file->readOnly_ = true;
+    const bool logged = fileState(absolute + QStringLiteral("-wal")).size > 0;
+    rc = sqlite3_open_v2(fileUri(absolute, logged ? "mode=ro" : "immutable=1").constData(), &file->db_,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  }
+  if (rc != SQLITE_OK) return nullptr;
+  // Whatever the file holds, it cannot run code or corrupt itself through us.
+  sqlite3_db_config(file->db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(file->db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_busy_timeout(file->db_, 2000);
-  // WAL with synchronous=NORMAL: every commit is atomic and cheap; a power
-  // cut may lose the last commits but never leaves a half-written table.
-  file->exec("PRAGMA journal_mode=WAL");
-  if (!file->exec("PRAGMA synchronous=NORMAL")) return nullptr;
+  if (!file->readOnly_) {
+    // WAL with synchronous=NORMAL: every commit is atomic and cheap; a power
+    // cut may lose the last commits but never leaves a half-written table.
+    file->exec("PRAGMA journal_mode=WAL");
+    if (!file->exec("PRAGMA synchronous=NORMAL")) return nullptr;
+  }
   if (!readLayout(file->db_, file->fields_)) return nullptr;
-  Statement count(file->db_, "SELECT count(*) FROM edb_records");
-  if (!count.st || sqlite3_step(count.st) != SQLITE_ROW) return nullptr;
-  file->storedCount_ = sqlite3_column_int(count.st, 0);
+  file->dataVersion_ = file->dataVersion();
   return file;
 }
+
+std::int64_t TableFile::dataVersion() {
+  sqlite3_stmt* st = statement("PRAGMA data_version");
+  if (!st || sqlite3_step(st) != SQLITE_ROW) {
+    if (st) sqlite3_reset(st);
+    return -1;
+  }
+  const std::int64_t v = sqlite3_column_int64(st, 0);
+  sqlite3_reset(st);
+  return v;
+}
+
+// An upper bound, cheap to get: ids only grow.
+std::optional<int> TableFile::recordCount() {
+  Statement st(db_, "SELECT max(id) FROM edb_records");
+  if (!st.st || sqlite3_step(st.st) != SQLITE_ROW) return std::nullopt;
+  const std::int64_t last = sqlite3_column_int64(st.st, 0);
+  if (last < 0 || last > 50000000) return std::nullopt;
+  return static_cast<int>(last);
+}
+
+bool TableFile::unchangedByOthers() { return dataVersion_ >= 0 && dataVersion() == dataVersion_; }
 
 bool TableFile::exec(const char* sql) { return execOn(db_, sql); }
 
@@ -314,9 +367,11 @@ bool TableFile::load(std::vector<std::int64_t>& ids, std::vector<char>& deleted,
   ids.clear();
   deleted.clear();
   values.clear();
-  ids.reserve(storedCount_);
-  deleted.reserve(storedCount_);
-  values.reserve(static_cast<size_t>(storedCount_) * count);
+  if (const std::optional<int> stored = recordCount()) {
+    ids.reserve(*stored);
+    deleted.reserve(*stored);
+    values.reserve(static_cast<size_t>(*stored) * count);
+  }
   std::vector<TextSharing> sharing(fields_.size());
   int rc;
   while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
@@ -359,17 +414,48 @@ std::optional<std::int64_t> TableFile::insert(const Value* values) {
   return sqlite3_last_insert_rowid(db_);
 }
 
-bool TableFile::update(std::int64_t id, const std::vector<int>& fieldNumbers, const Value* values) {
-  if (fieldNumbers.empty()) return true;
+sqlite3_stmt* TableFile::updateStatement(const std::vector<int>& fieldNumbers) {
   QByteArray sql = "UPDATE edb_records SET ";
   for (size_t i = 0; i < fieldNumbers.size(); ++i) sql += (i > 0 ? ", " : "") + columnName(fieldNumbers[i]) + " = ?";
   sql += " WHERE id = ?";
-  sqlite3_stmt* st = statement(sql);
+  return statement(sql);
+}
+
+bool TableFile::update(std::int64_t id, const std::vector<int>& fieldNumbers, const Value* values) {
+  if (fieldNumbers.empty()) return true;
+  return update(std::vector<std::int64_t>{id}, fieldNumbers, values);
+}
+
+bool TableFile::update(const std::vector<std::int64_t>& ids, const std::vector<int>& fieldNumbers,
+                       const Value* values, bool sameForAll) {
+  if (fieldNumbers.empty() || ids.empty()) return true;
+  sqlite3_stmt* st = updateStatement(fieldNumbers);
   if (!st) return false;
-  int column = 1;
-  for (size_t i = 0; i < fieldNumbers.size(); ++i) bindValue(st, column++, values[i]);
-  sqlite3_bind_int64(st, column, id);
-  return stepDone(st) && sqlite3_changes(db_) == 1;
+  const int width = static_cast<int>(fieldNumbers.size());
+  for (size_t r = 0; r < ids.size(); ++r) {
+    const Value* row = sameForAll ? values : values + r * width;
+    for (int i = 0; i < width; ++i) bindValue(st, i + 1, row[i]);
+    sqlite3_bind_int64(st, width + 1, ids[r]);
+    if (!stepDone(st) || sqlite3_changes(db_) != 1) return false;
+  }
+  return true;
+}
+
+std::optional<int> TableFile::updateWhereDiffering(const std::vector<int>& fieldNumbers, const Value* values) {
+  if (fieldNumbers.empty()) return 0;
+  QByteArray sql = "UPDATE edb_records SET ";
+  QByteArray where = " WHERE NOT (";
+  for (size_t i = 0; i < fieldNumbers.size(); ++i) {
+    const QByteArray column = columnName(fieldNumbers[i]);
+    const QByteArray parameter = "?" + QByteArray::number(static_cast<int>(i) + 1);
+    sql += (i > 0 ? ", " : "") + column + " = " + parameter;
+    where += (i > 0 ? " AND " : "") + column + " IS " + parameter;
+  }
+  sqlite3_stmt* st = statement(sql + where + ")");
+  if (!st) return std::nullopt;
+  for (size_t i = 0; i < fieldNumbers.size(); ++i) bindValue(st, static_cast<int>(i) + 1, values[i]);
+  if (!stepDone(st)) return std::nullopt;
+  return sqlite3_changes(db_);
 }
 
 bool TableFile::markDeleted(std::int64_t id) {

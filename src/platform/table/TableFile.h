@@ -29,17 +29,28 @@ class TableFile {
   static std::unique_ptr<TableFile> open(const QString& path);
 
   const std::vector<FieldDef>& fields() const { return fields_; }
-  // The number of records when the file was opened.
-  int storedCount() const { return storedCount_; }
+  // Opened for reading only (read-only media); every write fails.
+  bool readOnly() const { return readOnly_; }
+  // False when another connection has committed to the file since it was
+  // opened here.
+  bool unchangedByOthers();
 
   // The records in insertion order: their ids, deletion marks and values
   // (field count values per record, each already of its field's kind).
+  // False when any of them cannot be read.
   bool load(std::vector<std::int64_t>& ids, std::vector<char>& deleted, BigVector<Value>& values);
 
   // The id of the new record.
   std::optional<std::int64_t> insert(const Value* values);
   // Sets the given fields (numbers from 1) of one record.
   bool update(std::int64_t id, const std::vector<int>& fieldNumbers, const Value* values);
+  // Sets the same fields of many records, values given record after record
+  // (or once for all of them).
+  bool update(const std::vector<std::int64_t>& ids, const std::vector<int>& fieldNumbers, const Value* values,
+              bool sameForAll = false);
+  // Sets the fields to these values in every record where one of them
+  // differs, in one statement; the number of records changed.
+  std::optional<int> updateWhereDiffering(const std::vector<int>& fieldNumbers, const Value* values);
   bool markDeleted(std::int64_t id);
   bool removeDeleted();
   bool removeAll();
@@ -51,12 +62,16 @@ class TableFile {
  private:
   TableFile() = default;
   sqlite3_stmt* statement(const QByteArray& sql);
+  sqlite3_stmt* updateStatement(const std::vector<int>& fieldNumbers);
   bool bindValue(sqlite3_stmt* st, int column, const Value& value);
   bool exec(const char* sql);
+  std::int64_t dataVersion();
+  std::optional<int> recordCount();  // at most this many records
 
   sqlite3* db_ = nullptr;
   std::vector<FieldDef> fields_;
-  int storedCount_ = 0;
+  bool readOnly_ = false;
+  std::int64_t dataVersion_ = -1;
   std::vector<std::pair<QByteArray, sqlite3_stmt*>> statements_;
   QByteArray insertSql_;
 };

@@ -1,9 +1,12 @@
 #include "platform/table/TableFileCopy.h"
 
-#include <filesystem>
-#include <system_error>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
 
 #include "platform/files/Files.h"
+#include "platform/table/TableScratch.h"
 
 namespace quorlin::table {
 
@@ -20,26 +23,20 @@ bool installTableFile(const QString& source, const QString& target,
     if (!acceptFields(probe.fields())) return false;
     probe.closeAllTables();
   }
-  const QString partial = target + QStringLiteral(".part");
-  if (!files::copyFile(source, partial)) {
-    files::deleteFile(partial);
-    return false;
-  }
+  // A scratch name of the engine's: a copy cut short by a kill is removed
+  // at the next opening in that folder.
+  const QString folder = QFileInfo(target).absolutePath();
+  sweepScratchFiles(folder);
+  ScratchFile scratch(folder);
+  if (!scratch.made()) return false;
+  const QString partial = QFile::decodeName(scratch.name());
+  if (!files::copyFile(source, partial)) return false;
   for (const char* side : {"-wal", "-shm"}) {
     const QString leftover = target + QLatin1String(side);
-    if (files::exists(leftover) && !files::deleteFile(leftover)) {
-      files::deleteFile(partial);
-      return false;
-    }
+    if (files::exists(leftover) && !files::deleteFile(leftover)) return false;
   }
   // rename(2) replaces the target in one step.
-  std::error_code ec;
-  std::filesystem::rename(partial.toStdString(), target.toStdString(), ec);
-  if (ec) {
-    files::deleteFile(partial);
-    return false;
-  }
-  return true;
+  return ::rename(scratch.name().constData(), QFile::encodeName(target).constData()) == 0;
 }
 
 }  // namespace quorlin::table
