@@ -8,14 +8,14 @@
 
 namespace quorlin::bank {
 
-// Length of a preview in GBK bytes (the width of 预览).
+// Length of a preview in bytes of the INI code page (the width of 预览).
 constexpr int kPreviewBytes = 100;
 
 // Every space removed: the ASCII space and the full-width space "　".
 // Previews and search keywords both go through it, so they stay comparable.
 QString removeSpaces(const QString& text);
 
-// The preview of a question's plain text given as GBK bytes: the first
+// The preview of a question's plain text given as GB18030 bytes: the first
 // 100 bytes, cut so that no character is split, then the spaces removed.
 QString previewOfGbkText(const QByteArray& gbk);
 
