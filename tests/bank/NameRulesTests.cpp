@@ -1,0 +1,98 @@
+// Names with control characters, as a teacher pastes them (a line break from
+// a spreadsheet cell), across every name check of the program.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "app/UserAccounts.h"
+#include "bank/CatalogueRules.h"
+#include "bank/CreateBank.h"
+#include "bank/NumberedTree.h"
+#include "bank/OpenBank.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RunState.h"
+#include "platform/ini/IniFile.h"
+#include "support/TestFolders.h"
+#include "workbench/PaperRules.h"
+
+namespace quorlin {
+namespace {
+
+const QStringList& badNames() {
+  static const QStringList names = {
+      QStringLiteral("数学\r\n[难度]\r\n难度数=1000000000000"),
+      QStringLiteral("a\nb"),
+      QStringLiteral("a\rb"),
+      QStringLiteral("a\tb"),
+      QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+      QStringLiteral("a\x1F" "b"),
+      QStringLiteral("a\x7F"),
+  };
+  return names;
+}
+
+const QString kGoodName = QStringLiteral("数学 (高一)");
+
+TEST(NameRules, EveryNameCheckRefusesControlCharacters) {
+  bank::NumberedTree papers(QStringLiteral("全部试卷"));
+  for (const QString& bad : badNames()) {
+    SCOPED_TRACE(bad.toStdString());
+    EXPECT_FALSE(bank::isPlainFolderName(bad));
+    EXPECT_FALSE(bank::isNameAnswer(bad));
+    EXPECT_EQ(app::users::checkNameAndPassword(bad, QStringLiteral("pw")), app::users::Change::InvalidName);
+    EXPECT_EQ(workbench::checkPaperName(papers, bad), workbench::PaperNameCheck::Empty);
+  }
+  EXPECT_TRUE(bank::isPlainFolderName(kGoodName));
+  EXPECT_TRUE(bank::isNameAnswer(kGoodName));
+  EXPECT_EQ(app::users::checkNameAndPassword(kGoodName, QStringLiteral("pw")), app::users::Change::Done);
+  EXPECT_EQ(workbench::checkPaperName(papers, kGoodName), workbench::PaperNameCheck::Accepted);
+}
+
+TEST(NameRules, NewBankRefusesThemAsAnInvalidName) {
+  testsupport::ProgramFolderFixture home;
+  const QString config = programFile(kAppConfigName);
+  const QString base = home.makeFolder(QStringLiteral("banks"));
+  for (const QString& bad : badNames()) {
+    SCOPED_TRACE(bad.toStdString());
+    struct Try {
+      QString subject, bank, folder;
+    };
+    for (const Try& t : {Try{bad, QStringLiteral("题库"), base}, Try{QStringLiteral("数学"), bad, base},
+                         Try{QStringLiteral("数学"), QStringLiteral("题库"), base + QLatin1Char('/') + bad}}) {
+      QStringList shown;
+      bank::BankPrompts prompts{[&](const QString& text) { shown << text; }, [](const QString&) { return true; }};
+      QString folder = t.folder;
+      EXPECT_EQ(bank::createBank(t.subject, t.bank, folder, prompts), bank::CreateBankResult::Stopped);
+      EXPECT_EQ(shown, QStringList{QStringLiteral("创建题库失败！")});
+    }
+    EXPECT_TRUE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(ini::readValue(config, QStringLiteral("当前题库目录"), QStringLiteral("当前题库目录")).isEmpty());
+  }
+}
+
+TEST(NameRules, OpenBankTakesABrowsedPathWithALineBreakAsCancelled) {
+  testsupport::ProgramFolderFixture home;
+  const QString config = programFile(kAppConfigName);
+  const QString bankDir = home.makeFolder(QStringLiteral("题库"));
+  ASSERT_TRUE(ini::writeValue(config, QStringLiteral("当前题库目录"), QStringLiteral("当前题库目录"), bankDir));
+  runState().currentBankDir = bankDir;
+  const QByteArray before = [&] {
+    QFile f(config);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+  for (const QString& bad : badNames()) {
+    SCOPED_TRACE(bad.toStdString());
+    // The bad path first, then as the subject after a good bank.
+    EXPECT_FALSE(bank::openBank([&](const QString&) { return bankDir + bad; }));
+    int call = 0;
+    EXPECT_FALSE(bank::openBank([&](const QString&) { return call++ == 0 ? bankDir : bankDir + bad; }));
+    EXPECT_EQ(runState().currentBankDir, bankDir);
+    QFile f(config);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), before);
+  }
+}
+
+}  // namespace
+}  // namespace quorlin
