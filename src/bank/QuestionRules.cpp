@@ -46,7 +46,7 @@ qint64 nextQuestionNumber(const QString& subjectConfigPath) {
 
 qint64 firstFreeQuestionNumber(const QString& questionFolder, qint64 from) {
   qint64 n = from;
-  while (files::exists(documentPath(questionFolder, documentName(n)))) ++n;
+  while (files::isTaken(documentPath(questionFolder, documentName(n)))) ++n;
   return n;
 }
 

@@ -36,6 +36,8 @@ qint64 nextQuestionNumber(const QString& subjectConfigPath);
 // The first number from `from` on whose document is not in the question
 // folder. A document already there belongs to a question (its counter may
 // not have been written) or is an orphan for the purge: never overwrite it.
+// A symbolic link in its place takes the number too: nothing is written
+// through it.
 qint64 firstFreeQuestionNumber(const QString& questionFolder, qint64 from);
 // Records n as the last number used.
 bool storeQuestionNumber(const QString& subjectConfigPath, qint64 number);
