@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "app/UserAccounts.h"
 #include "bank/CatalogueRules.h"
@@ -92,6 +93,28 @@ TEST(NameRules, OpenBankTakesABrowsedPathWithALineBreakAsCancelled) {
     f.open(QIODevice::ReadOnly);
     EXPECT_EQ(f.readAll(), before);
   }
+}
+
+// Names with characters GBK cannot hold are names like any other: the bank
+// made under one is found again from 配置文件.ini at the next start.
+TEST(NameRules, AnEmojiBankIsFoundAgainAfterARestart) {
+  testsupport::ProgramFolderFixture home;
+  const QString base = home.makeFolder(QStringLiteral("banks"));
+  const QString bankName = QString::fromUtf8("\xF0\x9F\x93\x9A\xE9\xAB\x98\xE4\xB8\x80");  // 📚高一
+  const QString subject = QString::fromUtf8("\xE6\x95\xB0\xE5\xAD\xA6\xE2\x88\x92\xC2\xB2");  // 数学−²
+  bank::BankPrompts quiet{[](const QString&) {}, [](const QString&) { return true; }};
+  QString folder = base;
+  ASSERT_EQ(bank::createBank(subject, bankName, folder, quiet), bank::CreateBankResult::Created);
+  const QString bankDir = base + QLatin1Char('/') + bankName;
+  const QString subjectPath = bankDir + QLatin1Char('/') + subject;
+
+  // What the start reads back.
+  const QString config = programFile(kAppConfigName);
+  EXPECT_EQ(ini::readValue(config, QStringLiteral("当前题库目录"), QStringLiteral("当前题库目录")), bankDir);
+  EXPECT_EQ(ini::readValue(config, QStringLiteral("当前题库科目"), QStringLiteral("当前题库科目")), subjectPath);
+  EXPECT_TRUE(QFile::exists(subjectPath + QStringLiteral(".edb")));
+  EXPECT_EQ(ini::readValue(subjectPath + QStringLiteral(".ini"), QStringLiteral("题号"), QStringLiteral("题号")),
+            QStringLiteral("0"));
 }
 
 }  // namespace

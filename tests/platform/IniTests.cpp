@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bank/SubjectConfig.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Gbk.h"
 
@@ -115,6 +116,7 @@ TEST(Ini, ClaimedCountsStopAtTheKeysTheFileHolds) {
                                             "题型4=解答题\r\n[难度]\r\n难度数=2\r\n难度1=0容易\r\n难度2=1较易\r\n难度3=x\r\n")));
   EXPECT_EQ(ini::readNumberedList(path, QStringLiteral("题型"), QStringLiteral("题型数"), QStringLiteral("题型")),
             QStringList({QStringLiteral("选择题"), QString(), QStringLiteral("填空题"), QStringLiteral("解答题")}));
+  EXPECT_EQ(bank::readQuestionTypes(path).size(), 4);  // the subject's reader of 题型
   // An honest count is kept, also below the keys there.
   EXPECT_EQ(ini::readNumberedList(path, QStringLiteral("难度"), QStringLiteral("难度数"), QStringLiteral("难度")),
             QStringList({QStringLiteral("0容易"), QStringLiteral("1较易")}));
