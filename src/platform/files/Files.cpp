@@ -69,7 +69,7 @@ bool copyToNewFile(const QString& from, const QString& to) {
     return false;
   }
   // O_EXCL fails on anything at the path, a dangling link included.
-  const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
   if (out < 0) {
     ::close(in);
     return false;

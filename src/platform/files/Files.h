@@ -18,8 +18,8 @@ bool liesWithin(const QString& path, const QString& folder);
 // Copies a file, replacing the target when it exists.
 bool copyFile(const QString& from, const QString& to);
 bool deleteFile(const QString& path);
-// Copies a file to a path where nothing is yet; never writes through a link
-// standing there. On failure nothing is left at `to`.
+// Copies a file, with its permissions, to a path where nothing is yet; never
+// writes through a link standing there. On failure nothing is left at `to`.
 bool copyToNewFile(const QString& from, const QString& to);
 
 // Creates one folder; false when it exists already or cannot be made.
