@@ -79,6 +79,9 @@ TEST(Ini, FailuresAreValues) {
   EXPECT_EQ(ini::readValue(path, QStringLiteral("a"), QStringLiteral("b")), QString());
   EXPECT_TRUE(ini::writeValue(path, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")));
   EXPECT_EQ(ini::readValue(path, QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("c"));
+  // A byte that is no character never takes the line end with it.
+  writeAll(path, QByteArray("[s]\nk=\x81\nj=2\n"));
+  EXPECT_EQ(ini::readValue(path, QStringLiteral("s"), QStringLiteral("j")), QStringLiteral("2"));
 }
 
 TEST(Ini, ControlCharactersNeverReachTheFile) {

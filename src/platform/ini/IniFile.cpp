@@ -51,14 +51,17 @@ std::optional<Content> load(const QString& path) {
   const QByteArray all = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
   if (!all.isEmpty() && !all.contains("\r\n")) content.eol = QByteArrayLiteral("\n");
-  // No byte of a GB18030 character other than the line feed itself is 0x0A.
+  // No byte of a GB18030 character is 0x0A, and a byte the decoder cannot
+  // read never takes a line feed with it: the text has the file's lines.
+  const QStringList texts = text::fromGbk(all).split(QLatin1Char('\n'));
   qsizetype start = 0;
-  while (start < all.size()) {
-    qsizetype lf = all.indexOf('\n', start);
-    qsizetype end = lf < 0 ? all.size() : lf + 1;
+  for (qsizetype i = 0; start < all.size(); ++i) {
+    const qsizetype lf = all.indexOf('\n', start);
+    const qsizetype end = lf < 0 ? all.size() : lf + 1;
     Line line;
     line.bytes = all.mid(start, end - start);
-    line.text = text::fromGbk(withoutEol(line.bytes));
+    line.text = i < texts.size() ? texts[i] : QString();
+    if (line.text.endsWith(QLatin1Char('\r'))) line.text.chop(1);
     content.lines.push_back(std::move(line));
     start = end;
   }

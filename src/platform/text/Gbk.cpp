@@ -75,7 +75,9 @@ size_t sequenceLength(const unsigned char* p, size_t left) {
 // What a decoding error skips: the whole character when its form is
 // complete, otherwise one byte, so that the text after it is found again.
 size_t badSequenceLength(const unsigned char* p, size_t left) {
-  size_t n = sequenceLength(p, left);
+  const size_t n = sequenceLength(p, left);
+  if (n == 2 && (p[1] < 0x40 || p[1] == 0x7F || p[1] == 0xFF)) return 1;
+  if (n == 4 && (!isLead(p[2]) || !isDigit(p[3]))) return 1;
   return n == 0 ? 1 : n;
 }
 
