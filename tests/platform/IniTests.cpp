@@ -172,9 +172,9 @@ TEST(Ini, AFileThatCannotBeReadIsNotRewritten) {
   EXPECT_EQ(readAll(path), before);
 }
 
-TEST(Ini, ScratchFilesOfDeadWritersAreRemovedAtTheNextWrite) {
+TEST(Ini, ScratchFilesOfDeadWritersAreRemovedAtTheNextOpen) {
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("数学.ini"));
+  const QString path = dir.filePath(QStringLiteral("数学[1].ini"));
   ASSERT_TRUE(ini::writeValue(path, QStringLiteral("题号"), QStringLiteral("题号"), QStringLiteral("1")));
   // A process that has ended stands in for a writer killed mid-write.
   const pid_t dead = ::fork();
@@ -185,6 +185,9 @@ TEST(Ini, ScratchFilesOfDeadWritersAreRemovedAtTheNextWrite) {
   const QStringList notOurs = {path + QStringLiteral(".bak"), path + QStringLiteral(".~quorlin-x"),
                                dir.filePath(QStringLiteral("其他.ini.~quorlin-") + QString::number(dead))};
   for (const QString& f : QStringList{deadScratch, liveScratch} + notOurs) writeAll(f, "[题号]\r\n题号=");
+  EXPECT_EQ(ini::readValue(path, QStringLiteral("题号"), QStringLiteral("题号")), QStringLiteral("1"));
+  EXPECT_FALSE(QFile::exists(deadScratch));
+  writeAll(deadScratch, "[题号]\r\n题号=");
   ASSERT_TRUE(ini::writeValue(path, QStringLiteral("题号"), QStringLiteral("题号"), QStringLiteral("2")));
   EXPECT_FALSE(QFile::exists(deadScratch));
   EXPECT_TRUE(QFile::exists(liveScratch));  // a writer still running

@@ -41,9 +41,35 @@ QByteArray withoutEol(const QByteArray& bytes) {
   return bytes.left(n);
 }
 
+// Scratch files are "<file>.~quorlin-<pid>"; the writer whose process is
+// gone left them behind.
+QString scratchPrefix(const QString& fileName) { return fileName + QStringLiteral(".~quorlin-"); }
+
+// The file a path names: a linked INI file stays linked, the file it names is
+// read and rewritten.
+QString realPath(const QString& path) {
+  const QFileInfo info(path);
+  return info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
+}
+
+void removeDeadScratchFiles(const QString& path) {
+  const QFileInfo info(path);
+  const QString prefix = scratchPrefix(info.fileName());
+  const QDir dir = info.dir();
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!name.startsWith(prefix)) continue;
+    bool ok = false;
+    const qint64 pid = name.mid(prefix.size()).toLongLong(&ok);
+    if (!ok || pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    QFile::remove(dir.filePath(name));
+  }
+}
+
 // The file's lines; empty for a missing file, nothing for a file that is
-// there but cannot be read.
+// there but cannot be read. Opening the file clears what killed writers left.
 std::optional<Content> load(const QString& path) {
+  removeDeadScratchFiles(realPath(path));
   Content content;
   QFile file(path);
   if (!file.exists()) return content;
@@ -70,23 +96,6 @@ std::optional<Content> load(const QString& path) {
 
 Line newLine(const QString& text, const QByteArray& eol) { return {text::toGbk(text) + eol, text}; }
 
-// Scratch files are "<file>.~quorlin-<pid>"; the writer whose process is
-// gone left them behind.
-QString scratchPrefix(const QString& fileName) { return fileName + QStringLiteral(".~quorlin-"); }
-
-void removeDeadScratchFiles(const QString& path) {
-  const QFileInfo info(path);
-  const QString prefix = scratchPrefix(info.fileName());
-  const QDir dir = info.dir();
-  for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
-    bool ok = false;
-    const qint64 pid = name.mid(prefix.size()).toLongLong(&ok);
-    if (!ok || pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    QFile::remove(dir.filePath(name));
-  }
-}
-
 bool writeAll(int fd, const QByteArray& bytes) {
   const char* p = bytes.constData();
   qsizetype left = bytes.size();
@@ -104,10 +113,7 @@ bool save(const QString& path, const Content& content) {
   QByteArray bytes;
   for (const Line& line : content.lines) bytes += line.bytes;
 
-  // A linked INI file stays linked: the file it names is rewritten.
-  const QFileInfo info(path);
-  const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
-  removeDeadScratchFiles(target);
+  const QString target = realPath(path);
   const QFileInfo targetInfo(target);
   const QString scratch =
       targetInfo.dir().filePath(scratchPrefix(targetInfo.fileName()) + QString::number(::getpid()));

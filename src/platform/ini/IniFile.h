@@ -4,7 +4,8 @@
 // A rewrite changes only the lines it must: every other line, comments and
 // stray text included, is kept byte for byte. Every write replaces the file
 // atomically through a scratch file beside it, named "<file>.~quorlin-<pid>";
-// the scratch files a killed writer left are removed at the next write.
+// the scratch files a killed writer left are removed at the next read or
+// write of that file.
 #include <QString>
 #include <QStringList>
 
