@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -54,16 +55,23 @@ QString realPath(const QString& path) {
 
 void removeDeadScratchFiles(const QString& path) {
   const QFileInfo info(path);
-  const QString prefix = scratchPrefix(info.fileName());
-  const QDir dir = info.dir();
-  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+  const QByteArray prefix = QFile::encodeName(scratchPrefix(info.fileName()));
+  const QByteArray folder = QFile::encodeName(info.path());
+  // readdir, not QDir: a bank folder is listed on every open, and nothing but
+  // the names is needed.
+  DIR* dir = ::opendir(folder.constData());
+  if (!dir) return;
+  const int fd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const QByteArray name(entry->d_name);
     if (!name.startsWith(prefix)) continue;
     bool ok = false;
     const qint64 pid = name.mid(prefix.size()).toLongLong(&ok);
     if (!ok || pid <= 0 || pid == ::getpid()) continue;
     if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    QFile::remove(dir.filePath(name));
+    ::unlinkat(fd, entry->d_name, 0);
   }
+  ::closedir(dir);
 }
 
 // The file's lines; empty for a missing file, nothing for a file that is
