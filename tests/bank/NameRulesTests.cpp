@@ -4,8 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QTreeWidget>
 
+#include "BankTestSupport.h"
 #include "app/UserAccounts.h"
+#include "bank/BankSettingsWindow.h"
+#include "bank/CatalogueStore.h"
+#include "bank/SubjectConfig.h"
+#include "bank/TreeWidgetBinding.h"
 #include "bank/CatalogueRules.h"
 #include "bank/CreateBank.h"
 #include "bank/NumberedTree.h"
@@ -13,6 +20,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/RunState.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/Boxes.h"
 #include "support/TestFolders.h"
 #include "workbench/PaperRules.h"
 
@@ -47,6 +55,35 @@ TEST(NameRules, EveryNameCheckRefusesControlCharacters) {
   EXPECT_TRUE(bank::isNameAnswer(kGoodName));
   EXPECT_EQ(app::users::checkNameAndPassword(kGoodName, QStringLiteral("pw")), app::users::Change::Done);
   EXPECT_EQ(workbench::checkPaperName(papers, kGoodName), workbench::PaperNameCheck::Accepted);
+}
+
+// The settings window takes such an answer as an empty one: no item, no type.
+TEST(NameRules, BankSettingsTakeThemAsAnEmptyAnswer) {
+  testsupport::ProgramFolderFixture home;
+  ui::boxscript::start();
+  releaseRunState();
+  const QString subject = banktest::makeSubject(home.makeFolder(QStringLiteral("banks")), QStringLiteral("题库"),
+                                                QStringLiteral("数学"));
+  ASSERT_FALSE(subject.isEmpty());
+  const bank::SubjectFiles files = bank::filesFromSubjectPath(subject);
+  bank::NumberedTree tree = bank::makeCatalogueTree();
+  tree.add(0, QStringLiteral("数学"), 1, 2);
+  ASSERT_TRUE(bank::saveCatalogue(tree, files.catalogueTable));
+  for (const QString& bad : badNames()) {
+    SCOPED_TRACE(bad.toStdString());
+    bank::BankSettingsWindow w;
+    w.catalogueTree->setCurrentItem(w.catalogue().itemAt(1));
+    ui::boxscript::answerText(bad);
+    w.addCatalogueItem();
+    EXPECT_EQ(w.catalogue().model().count(), 2);
+    ui::boxscript::answerText(bad);
+    w.renameCatalogueItem();
+    EXPECT_EQ(w.catalogue().model().text(1), QStringLiteral("数学"));
+    ui::boxscript::answerText(bad);
+    w.addQuestionType();
+    EXPECT_EQ(w.typeList->count(), 0);
+    EXPECT_TRUE(bank::readQuestionTypes(files.subjectConfig).isEmpty());
+  }
 }
 
 TEST(NameRules, NewBankRefusesThemAsAnInvalidName) {
