@@ -2,6 +2,7 @@
 
 #include "app/Passwords.h"
 #include "platform/table/Conditions.h"
+#include "platform/text/ControlCharacters.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Numbers.h"
 
@@ -67,7 +68,7 @@ bool loginAccepted(TableEngine& engine, const QString& name, const QString& type
 }
 
 Change checkNameAndPassword(const QString& name, const QString& password) {
-  if (name.isEmpty() || name == kNamePlaceholder) return Change::InvalidName;
+  if (name.isEmpty() || name == kNamePlaceholder || text::holdsControlCharacter(name)) return Change::InvalidName;
   if (password.isEmpty() || password == kPasswordPlaceholder) return Change::EmptyPassword;
   return Change::Done;
 }

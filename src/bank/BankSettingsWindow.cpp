@@ -188,7 +188,7 @@ void BankSettingsWindow::addCatalogueItem() {
     return;
   }
   const QString answer = ui::inputBox(QStringLiteral("请输入文本"), QStringLiteral("输入框"), QString(), this);
-  if (answer.isEmpty()) return;
+  if (!isNameAnswer(answer)) return;
   if (catalogue_->model().textInUse(answer)) {
     warn(duplicateTextMessage(answer), QString(), this);
     return;
@@ -201,7 +201,7 @@ void BankSettingsWindow::renameCatalogueItem() {
   const int current = catalogue_->currentNumber();
   const QString old = catalogue_->model().text(current);
   const QString answer = ui::inputBox(QStringLiteral("请输入文本"), QStringLiteral("输入框"), old, this);
-  if (answer.isEmpty()) return;
+  if (!isNameAnswer(answer)) return;
   if (catalogue_->model().textInUse(answer)) {
     warn(duplicateTextMessage(answer), QString(), this);
     return;
@@ -307,7 +307,7 @@ int BankSettingsWindow::selectedTypeRow() const {
 void BankSettingsWindow::addQuestionType() {
   const QString answer =
       ui::inputBox(QStringLiteral("请输入要添加的题型"), QStringLiteral("添加题型"), QString(), this);
-  if (answer.isEmpty()) return;
+  if (!isNameAnswer(answer)) return;
   QStringList types = listLines(typeList);
   bank::addQuestionType(types, answer, files().subjectConfig);
   typeList->addItem(answer);
@@ -332,7 +332,7 @@ void BankSettingsWindow::renameQuestionType() {
   if (row < 0) return;
   const QString answer =
       ui::inputBox(QStringLiteral("请输入新题型"), QStringLiteral("修改题型"), QString(), this);
-  if (answer.isEmpty()) return;
+  if (!isNameAnswer(answer)) return;
   QStringList types = listLines(typeList);
   const SubjectFiles f = files();
   bank::renameQuestionType(types, row, answer, f.questionTable, f.subjectConfig);

@@ -3,6 +3,7 @@
 #include "bank/BankLayout.h"
 #include "bank/CatalogueStore.h"
 #include "bank/QuestionEdits.h"
+#include "platform/text/ControlCharacters.h"
 
 namespace quorlin::bank {
 
@@ -14,6 +15,8 @@ QString addRefusal(int depth) {
   if (canAddUnder(depth)) return QString();
   return QStringLiteral("项目不能为空！");
 }
+
+bool isNameAnswer(const QString& answer) { return !answer.isEmpty() && !text::holdsControlCharacter(answer); }
 
 QString duplicateTextMessage(const QString& text) {
   return text + QStringLiteral("已经存在！请重新输入！");

@@ -5,6 +5,7 @@
 #include "bank/SubjectConfig.h"
 #include "platform/files/Files.h"
 #include "platform/table/TableEngine.h"
+#include "platform/text/ControlCharacters.h"
 
 namespace quorlin::bank {
 
@@ -14,7 +15,7 @@ const QString kFailed = QStringLiteral("创建题库失败！");
 
 bool isPlainFolderName(const QString& name) {
   return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QStringLiteral(".") &&
-         name != QStringLiteral("..") && !name.contains(QChar(0));
+         name != QStringLiteral("..") && !text::holdsControlCharacter(name);
 }
 
 CreateBankResult createBank(const QString& subjectName, const QString& bankName, QString& folder,
@@ -28,8 +29,9 @@ CreateBankResult createBank(const QString& subjectName, const QString& bankName,
     return CreateBankResult::Stopped;
   }
   // Each name becomes one folder: a name with a path in it would put the bank
-  // or the subject somewhere else.
-  if (!isPlainFolderName(subjectName) || !isPlainFolderName(bankName)) {
+  // or the subject somewhere else. The paths go into 配置文件.ini as lines.
+  if (!isPlainFolderName(subjectName) || !isPlainFolderName(bankName) ||
+      text::holdsControlCharacter(folder)) {
     prompts.inform(kFailed);
     return CreateBankResult::Stopped;
   }

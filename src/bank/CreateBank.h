@@ -22,7 +22,8 @@ enum class CreateBankResult {
 CreateBankResult createBank(const QString& subjectName, const QString& bankName, QString& folder,
                             const BankPrompts& prompts);
 
-// A name that can be a single folder name: not empty, no "/", not "." or "..".
+// A name that can be a single folder name: not empty, no "/", not "." or "..",
+// no control character.
 bool isPlainFolderName(const QString& name);
 
 }  // namespace quorlin::bank

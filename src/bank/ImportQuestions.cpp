@@ -52,6 +52,9 @@ ImportResult importQuestions(const QString& sourceBank, const QString& subjectPa
   if (!t.openTable(source.questionTable, kSourceAlias)) return finish(Outcome::TablesNotOpened, 0);
   if (!hasQuestionTableLayout(t.fields())) return finish(Outcome::WrongFolder, 0);
   if (!t.openTable(current.questionTable, kCurrentAlias)) return finish(Outcome::TablesNotOpened, 0);
+  // Another teacher's bank may hold links; nothing is read through one that
+  // leads out of it.
+  const bool folderInside = files::liesWithin(source.questionFolder, sourceBank);
 
   // What the current subject holds, read once; every imported record joins it.
   QSet<QString> present;
@@ -81,7 +84,9 @@ ImportResult importQuestions(const QString& sourceBank, const QString& subjectPa
     const QString key = duplicateKey(values[11].toText(), values[3].toText());
     if (present.contains(key)) continue;
     const QString sourceDocument = values[4].toText();
-    if (!isPlainDocumentName(sourceDocument)) continue;
+    if (!isPlainDocumentName(sourceDocument) || !folderInside) continue;
+    const QString sourcePath = documentPath(source.questionFolder, sourceDocument);
+    if (files::isLink(sourcePath) && !files::liesWithin(sourcePath, sourceBank)) continue;
 
     const qint64 number = firstFreeQuestionNumber(current.questionFolder, last + 1);
     if (number > reserved) {
@@ -91,7 +96,7 @@ ImportResult importQuestions(const QString& sourceBank, const QString& subjectPa
     const QString newName = documentName(number);
     const QString target = documentPath(current.questionFolder, newName);
     // The document first, then the record: no record names a missing document.
-    if (!files::copyFile(documentPath(source.questionFolder, sourceDocument), target)) continue;
+    if (!files::copyToNewFile(sourcePath, target)) continue;
     values[4] = Value(newName);
     t.selectTable(kCurrentAlias);
     if (!t.appendRecord(values)) {

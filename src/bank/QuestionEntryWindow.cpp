@@ -51,11 +51,7 @@ QComboBox* makeCombo(QWidget* group, const QString& name, QRect place, bool type
 // The texts of an INI list: a count key and keys 1…count.
 QStringList iniList(const QString& path, const QString& section, const QString& countKey,
                     const QString& itemKey) {
-  QStringList items;
-  const qint64 count = text::readWholeNumber(ini::readValue(path, section, countKey));
-  for (qint64 k = 1; k <= count; ++k)
-    items.append(ini::readValue(path, section, itemKey + QString::number(k)));
-  return items;
+  return ini::readNumberedList(path, section, countKey, itemKey);
 }
 
 void fillAndPick(QComboBox* combo, const QStringList& items, int current) {

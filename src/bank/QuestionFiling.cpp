@@ -43,7 +43,7 @@ FilingResult fileQuestion(const SubjectFiles& subject, const QuestionAttributes&
 
   // Records naming a document that is not there would be lost questions:
   // without the copy nothing is filed and the number stays free.
-  if (!files::copyFile(programFile(kScratchDocName), document)) {
+  if (!files::copyToNewFile(programFile(kScratchDocName), document)) {
     result.failed = 1;
     call(hooks.recordFailed);
     return result;

@@ -9,29 +9,6 @@
 #include "platform/text/Numbers.h"
 
 namespace quorlin::bank {
-namespace {
-
-bool isGbkLead(char c) {
-  auto u = static_cast<unsigned char>(c);
-  return u >= 0x81 && u <= 0xFE;
-}
-
-// Drops a lead byte left at the end without its second byte (a text that
-// ends inside a character).
-QByteArray dropLoneLeadByte(const QByteArray& gbk) {
-  int i = 0;
-  while (i < gbk.size()) {
-    if (isGbkLead(gbk[i])) {
-      if (i + 1 >= gbk.size()) return gbk.left(i);
-      i += 2;
-    } else {
-      ++i;
-    }
-  }
-  return gbk;
-}
-
-}  // namespace
 
 QString removeSpaces(const QString& text) {
   QString out;
@@ -42,14 +19,13 @@ QString removeSpaces(const QString& text) {
 }
 
 QString previewOfGbkText(const QByteArray& gbk) {
-  QByteArray cut = dropLoneLeadByte(text::cutGbkBytes(gbk, kPreviewBytes));
-  return removeSpaces(text::fromGbk(cut));
+  return removeSpaces(text::fromGbk(text::cutGbkBytes(gbk, kPreviewBytes)));
 }
 
 QString questionPreview() {
-  // One byte more than the preview holds, so that a character straddling
-  // the cut is seen whole and left out.
-  return previewOfGbkText(files::readBytes(programFile(kScratchTextName), kPreviewBytes + 1));
+  // Past the preview by the longest character, so that one straddling the
+  // cut is seen whole and left out.
+  return previewOfGbkText(files::readBytes(programFile(kScratchTextName), kPreviewBytes + 3));
 }
 
 int difficultyValue(const QString& label) {
@@ -70,7 +46,7 @@ qint64 nextQuestionNumber(const QString& subjectConfigPath) {
 
 qint64 firstFreeQuestionNumber(const QString& questionFolder, qint64 from) {
   qint64 n = from;
-  while (files::exists(documentPath(questionFolder, documentName(n)))) ++n;
+  while (files::isTaken(documentPath(questionFolder, documentName(n)))) ++n;
   return n;
 }
 

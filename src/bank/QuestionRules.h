@@ -8,14 +8,14 @@
 
 namespace quorlin::bank {
 
-// Length of a preview in GBK bytes (the width of 预览).
+// Length of a preview in bytes of the INI code page (the width of 预览).
 constexpr int kPreviewBytes = 100;
 
 // Every space removed: the ASCII space and the full-width space "　".
 // Previews and search keywords both go through it, so they stay comparable.
 QString removeSpaces(const QString& text);
 
-// The preview of a question's plain text given as GBK bytes: the first
+// The preview of a question's plain text given as GB18030 bytes: the first
 // 100 bytes, cut so that no character is split, then the spaces removed.
 QString previewOfGbkText(const QByteArray& gbk);
 
@@ -36,6 +36,8 @@ qint64 nextQuestionNumber(const QString& subjectConfigPath);
 // The first number from `from` on whose document is not in the question
 // folder. A document already there belongs to a question (its counter may
 // not have been written) or is an orphan for the purge: never overwrite it.
+// A symbolic link in its place takes the number too: nothing is written
+// through it.
 qint64 firstFreeQuestionNumber(const QString& questionFolder, qint64 from);
 // Records n as the last number used.
 bool storeQuestionNumber(const QString& subjectConfigPath, qint64 number);

@@ -16,11 +16,7 @@ bool writeLastQuestionNumber(const QString& subjectConfig, qint64 number) {
 }
 
 QStringList readQuestionTypes(const QString& subjectConfig) {
-  QStringList types;
-  const qint64 n = text::readWholeNumber(ini::readValue(subjectConfig, kTypeSection, kTypeCountKey));
-  for (qint64 k = 1; k <= n; ++k)
-    types << ini::readValue(subjectConfig, kTypeSection, kTypeSection + QString::number(k));
-  return types;
+  return ini::readNumberedList(subjectConfig, kTypeSection, kTypeCountKey, kTypeSection);
 }
 
 bool writeQuestionTypes(const QString& subjectConfig, const QStringList& types, bool replace) {

@@ -19,37 +19,39 @@ QString& cachedFolder() {
   return folder;
 }
 
-QString findFolder() {
-  QString home = qEnvironmentVariable("QUORLIN_HOME");
-  if (!home.isEmpty()) return QDir::cleanPath(home);
-
-  QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-  if (!exeDir.isEmpty() && QFile::exists(exeDir + QLatin1Char('/') + kAppConfigName)) return exeDir;
-
-  QString data = qEnvironmentVariable("XDG_DATA_HOME");
-  if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share");
-  QString folder = data + QStringLiteral("/quorlin");
-  QDir().mkpath(folder);
-  copyShippedFiles(QStringLiteral(QUORLIN_DEFAULTS_DIR), folder);
-  return folder;
+const QStringList& shippedNames() {
+  static const QStringList names = {kAppConfigName, kUserTableName, kDrawTableName, kTemplateName, kHelpName};
+  return names;
 }
 
 }  // namespace
 
+QString findProgramFolder(const QString& executableFolder) {
+  QString home = qEnvironmentVariable("QUORLIN_HOME");
+  if (!home.isEmpty()) return QDir::cleanPath(home);
+
+  QString data = qEnvironmentVariable("XDG_DATA_HOME");
+  if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share");
+  const QString folder = data + QStringLiteral("/quorlin");
+  QDir().mkpath(folder);
+  const bool builtBeside =
+      !executableFolder.isEmpty() && QFile::exists(executableFolder + QLatin1Char('/') + kAppConfigName);
+  copyShippedFiles(builtBeside ? executableFolder : QStringLiteral(QUORLIN_DEFAULTS_DIR), folder);
+  return folder;
+}
+
 void copyShippedFiles(const QString& from, const QString& to) {
-  const QDir source(from);
-  if (!source.exists()) return;
-  const QStringList shipped = {QStringLiteral("*.edb"), QStringLiteral("*.ini"), QStringLiteral("*.dot"),
-                               QStringLiteral("*.doc")};
-  for (const QString& name : source.entryList(shipped, QDir::Files)) {
+  for (const QString& name : shippedNames()) {
+    const QString source = from + QLatin1Char('/') + name;
     const QString target = to + QLatin1Char('/') + name;
-    if (!files::exists(target)) files::copyFile(source.filePath(name), target);
+    if (files::isFile(source) && !files::isTaken(target)) files::copyToNewFile(source, target);
   }
 }
 
 QString programFolder() {
   QString& folder = cachedFolder();
-  if (folder.isEmpty()) folder = findFolder();
+  if (folder.isEmpty())
+    folder = findProgramFolder(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
   return folder;
 }
 

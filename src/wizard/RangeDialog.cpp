@@ -139,9 +139,8 @@ void RangeDialog::fillRangeDialog() {
   typeCombo->setCurrentIndex(typeCombo->count() > 0 ? 0 : -1);
 
   const QString appConfig = programFile(kAppConfigName);
-  const qint64 labels = text::readWholeNumber(ini::readValue(appConfig, kDifficultySection, QStringLiteral("难度数")));
-  for (qint64 j = 1; j <= labels; ++j) {
-    const QString name = ini::readValue(appConfig, kDifficultySection, QStringLiteral("难度") + QString::number(j));
+  for (const QString& name :
+       ini::readNumberedList(appConfig, kDifficultySection, QStringLiteral("难度数"), QStringLiteral("难度"))) {
     difficultyFromCombo->addItem(name);
     difficultyToCombo->addItem(name);
   }

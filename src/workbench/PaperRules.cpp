@@ -8,6 +8,7 @@
 #include "bank/BankLayout.h"
 #include "platform/table/Conditions.h"
 #include "platform/table/TableEngine.h"
+#include "platform/text/ControlCharacters.h"
 
 namespace quorlin::workbench {
 
@@ -17,7 +18,7 @@ using table::tables;
 bool isPaper(const NumberedTree& tree, int node) { return tree.depth(node) == 2; }
 
 PaperNameCheck checkPaperName(const NumberedTree& tree, const QString& name) {
-  if (name.isEmpty()) return PaperNameCheck::Empty;
+  if (name.isEmpty() || text::holdsControlCharacter(name)) return PaperNameCheck::Empty;
   if (tree.textInUse(name)) return PaperNameCheck::InUse;
   return PaperNameCheck::Accepted;
 }

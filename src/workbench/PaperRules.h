@@ -21,8 +21,9 @@ constexpr int kQuestionImage = 2;
 bool isPaper(const bank::NumberedTree& tree, int node);
 
 enum class PaperNameCheck { Accepted, Empty, InUse };
-// The root's text is not compared; every other item's is, question items
-// included, byte for byte.
+// A name holding a control character is refused as an empty one. The root's
+// text is not compared; every other item's is, question items included, byte
+// for byte.
 PaperNameCheck checkPaperName(const bank::NumberedTree& tree, const QString& name);
 
 enum class AddQuestionCheck { Accepted, NoPaper, NoQuestion, AlreadyInPaper };

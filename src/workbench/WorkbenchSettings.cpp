@@ -8,11 +8,7 @@ namespace quorlin::workbench {
 
 namespace {
 QStringList appConfigList(const QString& section, const QString& countKey, const QString& itemKey) {
-  const QString path = programFile(kAppConfigName);
-  QStringList items;
-  const qint64 count = text::readWholeNumber(ini::readValue(path, section, countKey));
-  for (qint64 k = 1; k <= count; ++k) items << ini::readValue(path, section, itemKey + QString::number(k));
-  return items;
+  return ini::readNumberedList(programFile(kAppConfigName), section, countKey, itemKey);
 }
 }  // namespace
 

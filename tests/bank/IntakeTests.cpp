@@ -166,6 +166,35 @@ TEST_F(IntakeTest, ImportNeverOverwritesADocumentAlreadyThere) {
   EXPECT_EQ(counter(), 12);
 }
 
+// Links in a bank: one in the question folder takes its number and is never
+// written through (a dangling one would create a file outside the bank); a
+// source document is read through a link only when it stays in the source bank.
+TEST_F(IntakeTest, ImportNeverGoesThroughLinksOutOfTheBank) {
+  const QString outside = home.makeFolder(u("外面"));
+  banktest::writeFile(outside + u("/kept.doc"), "teacher's own file");
+  banktest::writeFile(outside + u("/secret.doc"), "secret");
+  ASSERT_TRUE(QFile::link(outside + u("/new.doc"), s + u("/11.doc")));  // dangling
+  ASSERT_TRUE(QFile::link(outside + u("/kept.doc"), s + u("/12.doc")));
+  QDir().mkpath(sourceBank() + u("/共享"));
+  banktest::writeFile(sourceBank() + u("/共享/7.doc"), "shared in the bank");
+  banktest::addQuestion(src, q(u("集合"), u("5.doc"), u("新题")));
+  banktest::addQuestion(src, q(u("集合"), u("6.doc"), u("外面的题")), false);
+  ASSERT_TRUE(QFile::link(outside + u("/secret.doc"), src + u("/6.doc")));
+  banktest::addQuestion(src, q(u("集合"), u("7.doc"), u("共享的题")), false);
+  ASSERT_TRUE(QFile::link(u("../共享/7.doc"), src + u("/7.doc")));
+
+  import(sourceBank());
+  EXPECT_EQ(shownTexts().last(), u("成功导入2道试题"));
+  EXPECT_FALSE(QFileInfo::exists(outside + u("/new.doc")));
+  EXPECT_EQ(contents(outside + u("/kept.doc")), QByteArray("teacher's own file"));
+  EXPECT_TRUE(QFileInfo(s + u("/11.doc")).isSymLink());
+  EXPECT_EQ(column(s + u(".edb"), 5), (QStringList{u("10.doc"), u("13.doc"), u("14.doc")}));
+  EXPECT_EQ(contents(s + u("/13.doc")), contents(src + u("/5.doc")));
+  EXPECT_EQ(contents(s + u("/14.doc")), QByteArray("shared in the bank"));
+  EXPECT_FALSE(QFileInfo(s + u("/14.doc")).isSymLink());
+  EXPECT_EQ(counter(), 14);
+}
+
 TEST_F(IntakeTest, ExportCopiesTheBankAsAFolderOfItsOwnName) {
   const QString bankDir = runState().currentBankDir;
   const QString out = home.makeFolder(u("导出"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "EntryBank.h"
 #include "bank/CatalogueCascade.h"
@@ -72,6 +73,21 @@ TEST_F(QuestionFiling, OneDocumentAndOneRecordPerKnowledgePoint) {
   QStringList second = first;
   second[3] = QStringLiteral("列方程");
   EXPECT_EQ(rows[1], second);
+}
+
+// A link standing in the question folder, even one that leads nowhere, takes
+// its number: filing never writes through it.
+TEST_F(QuestionFiling, ALinkInTheQuestionFolderIsATakenNumber) {
+  const QString outside = folder_.root() + QStringLiteral("/outside.doc");
+  ASSERT_TRUE(QFile::link(outside, document(1)));
+  writeScratchFiles(folder_, QStringLiteral("1. 解方程"), "question");
+  const FilingResult r = fileQuestion(bank_.files, attributes_, {QStringLiteral("解方程")}, hooks_);
+  EXPECT_EQ(r.number, 2);
+  EXPECT_EQ(r.added, 1);
+  EXPECT_FALSE(QFile::exists(outside));
+  EXPECT_TRUE(QFileInfo(document(1)).isSymLink());
+  EXPECT_EQ(files::readBytes(document(2), 100), QByteArray("question"));
+  EXPECT_EQ(number(), QStringLiteral("2"));
 }
 
 TEST_F(QuestionFiling, DuplicatesAreSkippedPointByPoint) {

@@ -43,6 +43,13 @@ TEST(QuestionPreview, CutsAtACharacterBoundaryThenRemovesSpaces) {
       {"line breaks are not spaces", toGbk(QStringLiteral("1.甲\r\n乙")),
        QStringLiteral("1.甲\r\n乙")},
       {"empty text", QByteArray(), QString()},
+      {"characters outside GBK keep their four bytes",
+       QByteArray("x\x81\x30\x85\x35 \x81\x36\xD3\x31 1 = 0"), QString::fromUtf8("x\xC2\xB2\xE2\x88\x92" "1=0")},
+      {"a four-byte character across byte 100 is left out whole",
+       QByteArray(98, 'a') + QByteArray("\x81\x36\xD3\x31" "b"), QString(98, QLatin1Char('a'))},
+      {"a four-byte character ending at byte 100 is kept",
+       QByteArray(96, 'a') + QByteArray("\x81\x36\xD3\x31" "b"),
+       QString(96, QLatin1Char('a')) + QString::fromUtf8("\xE2\x88\x92")},
   };
   for (const PreviewCase& c : cases) {
     const QString preview = previewOfGbkText(c.text);
@@ -62,6 +69,12 @@ TEST(QuestionPreview, ReadsTheScratchTextOfTheProgramFolder) {
   file.write(QByteArray(99, 'x') + toGbk(QStringLiteral("题目后面还有很多文字")));
   file.close();
   EXPECT_EQ(questionPreview(), QString(99, QLatin1Char('x')));
+
+  // A maths question with "²" and "−" as the macro writes them.
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(96, 'x') + QByteArray("\x81\x30\x85\x35\x81\x36\xD3\x31" "1"));
+  file.close();
+  EXPECT_EQ(questionPreview(), QString(96, QLatin1Char('x')) + QString::fromUtf8("\xC2\xB2"));
 }
 
 TEST(QuestionPreview, KeywordsGoThroughTheSameRemoval) {

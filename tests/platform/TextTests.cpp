@@ -14,12 +14,26 @@ TEST(Gbk, RoundTripsChineseAndAscii) {
   EXPECT_EQ(toGbk(QStringLiteral("题")), QByteArray("\xCC\xE2"));
 }
 
-TEST(Gbk, UnrepresentableAndInvalidBytes) {
-  // An emoji has no GBK form: it becomes '?', one byte.
-  EXPECT_EQ(toGbk(QString::fromUtf8("a\xF0\x9F\x98\x80" "b")), QByteArray("a?b"));
-  // A lone lead byte at the end and garbage do not stop the conversion.
-  QString decoded = fromGbk(QByteArray("ab\xCC"));
-  EXPECT_TRUE(decoded.startsWith(QStringLiteral("ab")));
+TEST(Gbk, CharactersOutsideGbkKeepTheirOwnFourBytes) {
+  // GBK characters keep their GBK bytes; the others take four bytes and come
+  // back whole instead of as '?'.
+  struct Case {
+    QString text;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {QStringLiteral("题a"), QByteArray("\xCC\xE2" "a")},
+      {QString::fromUtf8("\xE2\x88\x92"), QByteArray("\x81\x36\xD3\x31")},            // − U+2212
+      {QString::fromUtf8("x\xC2\xB2"), QByteArray("x\x81\x30\x85\x35")},             // ² U+00B2
+      {QString::fromUtf8("\xF0\x9F\x98\x80"), QByteArray("\x94\x39\xFC\x36")},       // 😀
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(toGbk(c.text), c.bytes) << c.text.toStdString();
+    EXPECT_EQ(fromGbk(c.bytes), c.text) << c.text.toStdString();
+    EXPECT_EQ(gbkLength(c.text), c.bytes.size()) << c.text.toStdString();
+  }
+  // Garbage and a character cut off at the end do not stop the conversion.
+  EXPECT_TRUE(fromGbk(QByteArray("ab\xCC")).startsWith(QStringLiteral("ab")));
   EXPECT_EQ(fromGbk(QByteArray("\xCC\xE2\xFF" "x")).right(1), QStringLiteral("x"));
 }
 
@@ -39,6 +53,9 @@ TEST(Gbk, LengthAndCutsNeverSplitACharacter) {
       {QStringLiteral("题"), 1, QString()},
       {QStringLiteral("题"), 0, QString()},
       {QString(), 5, QString()},
+      {QString::fromUtf8("a\xE2\x88\x92" "b"), 4, QStringLiteral("a")},  // − is four bytes
+      {QString::fromUtf8("a\xE2\x88\x92" "b"), 5, QString::fromUtf8("a\xE2\x88\x92")},
+      {QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80"), 7, QString::fromUtf8("\xF0\x9F\x98\x80")},
   };
   for (const Case& c : cases) {
     QString cut = cutToGbkBytes(c.text, c.max);
@@ -52,6 +69,13 @@ TEST(Gbk, LengthAndCutsNeverSplitACharacter) {
   EXPECT_EQ(cutGbkBytes(gbk, 2), QByteArray("a"));
   EXPECT_EQ(cutGbkBytes(gbk, 3), toGbk(QStringLiteral("a题")));
   EXPECT_EQ(cutGbkBytes(gbk, 100), gbk);
+  // A four-byte character is kept whole or left out, also when the bytes end
+  // inside it.
+  const QByteArray four = toGbk(QString::fromUtf8("a\xE2\x88\x92"));
+  for (int max = 1; max <= 4; ++max) EXPECT_EQ(cutGbkBytes(four, max), QByteArray("a")) << max;
+  EXPECT_EQ(cutGbkBytes(four, 5), four);
+  EXPECT_EQ(cutGbkBytes(four.left(3), 100), QByteArray("a"));
+  EXPECT_EQ(cutGbkBytes(gbk.left(2), 100), QByteArray("a"));
 }
 
 TEST(Numbers, ReadingRule) {

@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -27,6 +32,69 @@ bool isFile(const QString& path) {
 bool isFolder(const QString& path) {
   std::error_code ec;
   return !path.isEmpty() && fs::is_directory(toPath(path), ec);
+}
+
+bool isLink(const QString& path) {
+  std::error_code ec;
+  return !path.isEmpty() && fs::is_symlink(fs::symlink_status(toPath(path), ec));
+}
+
+bool isTaken(const QString& path) {
+  std::error_code ec;
+  return !path.isEmpty() && fs::exists(fs::symlink_status(toPath(path), ec));
+}
+
+bool liesWithin(const QString& path, const QString& folder) {
+  std::error_code ec;
+  const fs::path inner = fs::canonical(toPath(path), ec);
+  if (ec) return false;
+  const fs::path outer = fs::canonical(toPath(folder), ec);
+  if (ec) return false;
+  auto o = outer.begin();
+  auto i = inner.begin();
+  for (; o != outer.end(); ++o, ++i)
+    if (i == inner.end() || *i != *o) return false;
+  return true;
+}
+
+bool copyToNewFile(const QString& from, const QString& to) {
+  if (from.isEmpty() || to.isEmpty()) return false;
+  const QByteArray source = QFile::encodeName(from);
+  const QByteArray target = QFile::encodeName(to);
+  const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat info {};
+  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  // O_EXCL fails on anything at the path, a dangling link included.
+  const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) ok = false;
+      else done += w;
+    }
+    if (!ok) break;
+  }
+  ::close(in);
+  ok = ::close(out) == 0 && ok;
+  if (!ok) ::unlink(target.constData());
+  return ok;
 }
 
 bool copyFile(const QString& from, const QString& to) {

@@ -8,10 +8,19 @@ namespace quorlin::files {
 bool exists(const QString& path);        // a file or a folder
 bool isFile(const QString& path);
 bool isFolder(const QString& path);
+bool isLink(const QString& path);
+// Something is at the path: a file, a folder or a symbolic link, even one
+// that leads nowhere.
+bool isTaken(const QString& path);
+// The path, through every link, ends inside `folder` (through its links).
+bool liesWithin(const QString& path, const QString& folder);
 
 // Copies a file, replacing the target when it exists.
 bool copyFile(const QString& from, const QString& to);
 bool deleteFile(const QString& path);
+// Copies a file, with its permissions, to a path where nothing is yet; never
+// writes through a link standing there. On failure nothing is left at `to`.
+bool copyToNewFile(const QString& from, const QString& to);
 
 // Creates one folder; false when it exists already or cannot be made.
 bool createFolder(const QString& path);

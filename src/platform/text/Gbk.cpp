@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -59,20 +60,34 @@ size_t utf8SequenceLength(const unsigned char* p, size_t left) {
   return n <= left ? n : left;
 }
 
-// A GBK lead byte is 0x81..0xFE; it takes the following byte with it.
-bool isGbkLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool isLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool isDigit(unsigned char c) { return c >= 0x30 && c <= 0x39; }
 
-size_t gbkSequenceLength(const unsigned char* p, size_t left) {
-  return (isGbkLead(p[0]) && left >= 2) ? 2 : 1;
+// Length of the character starting at p (1, 2 or 4), as far as its bytes
+// show it; 0 when the bytes end inside it.
+size_t sequenceLength(const unsigned char* p, size_t left) {
+  if (!isLead(p[0])) return 1;
+  if (left < 2) return 0;
+  if (!isDigit(p[1])) return 2;
+  return left < 4 ? 0 : 4;
+}
+
+// What a decoding error skips: the whole character when its form is
+// complete, otherwise one byte, so that the text after it is found again.
+size_t badSequenceLength(const unsigned char* p, size_t left) {
+  const size_t n = sequenceLength(p, left);
+  if (n == 2 && (p[1] < 0x40 || p[1] == 0x7F || p[1] == 0xFF)) return 1;
+  if (n == 4 && (!isLead(p[2]) || !isDigit(p[3]))) return 1;
+  return n == 0 ? 1 : n;
 }
 
 Converter& toGbkConverter() {
-  thread_local Converter c("GBK", "UTF-8");
+  thread_local Converter c("GB18030", "UTF-8");
   return c;
 }
 
 Converter& fromGbkConverter() {
-  thread_local Converter c("UTF-8", "GBK");
+  thread_local Converter c("UTF-8", "GB18030");
   return c;
 }
 
@@ -80,14 +95,6 @@ bool isAscii(const QString& text) {
   for (QChar ch : text)
     if (ch.unicode() >= 0x80) return false;
   return true;
-}
-
-// GBK bytes of one code point: 1 for ASCII, 2 for what GBK holds, 1 for the
-// '?' that stands in for anything else.
-int codePointGbkLength(char32_t cp) {
-  if (cp < 0x80) return 1;
-  QString one = QString::fromUcs4(&cp, 1);
-  return static_cast<int>(toGbk(one).size());
 }
 
 }  // namespace
@@ -103,7 +110,7 @@ QString fromGbk(const QByteArray& gbk) {
     if (static_cast<unsigned char>(c) >= 0x80) { ascii = false; break; }
   if (ascii) return QString::fromLatin1(gbk);
   return QString::fromUtf8(
-      fromGbkConverter().run(gbk, QByteArrayLiteral("\xEF\xBF\xBD"), gbkSequenceLength));
+      fromGbkConverter().run(gbk, QByteArrayLiteral("\xEF\xBF\xBD"), badSequenceLength));
 }
 
 int gbkLength(const QString& text) {
@@ -113,32 +120,29 @@ int gbkLength(const QString& text) {
 
 QString cutToGbkBytes(const QString& text, int maxBytes) {
   if (maxBytes <= 0) return QString();
-  if (text.size() * 2 <= maxBytes || gbkLength(text) <= maxBytes) return text;
-  int used = 0;
-  qsizetype i = 0;
-  while (i < text.size()) {
-    char32_t cp = text.at(i).unicode();
-    qsizetype units = 1;
-    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-      cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-      units = 2;
-    }
-    int len = codePointGbkLength(cp);
-    if (used + len > maxBytes) break;
-    used += len;
-    i += units;
-  }
-  return text.left(i);
+  if (text.size() <= maxBytes && isAscii(text)) return text;
+  const QByteArray bytes = toGbk(text);
+  if (bytes.size() <= maxBytes) return text;
+  // Every character is one sequence of bytes: count the characters that fit.
+  const QByteArray cut = cutGbkBytes(bytes, maxBytes);
+  qsizetype characters = 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(cut.constData());
+  for (qsizetype i = 0; i < cut.size(); ++characters) i += static_cast<qsizetype>(sequenceLength(p + i, cut.size() - i));
+  qsizetype units = 0;
+  for (; characters > 0 && units < text.size(); --characters)
+    units += (text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate()) ? 2 : 1;
+  return text.left(units);
 }
 
 QByteArray cutGbkBytes(const QByteArray& gbk, int maxBytes) {
   if (maxBytes <= 0) return QByteArray();
-  if (gbk.size() <= maxBytes) return gbk;
-  int i = 0;
-  while (i < gbk.size()) {
-    int len = isGbkLead(static_cast<unsigned char>(gbk[i])) && i + 1 < gbk.size() ? 2 : 1;
-    if (i + len > maxBytes) break;
-    i += len;
+  const auto* p = reinterpret_cast<const unsigned char*>(gbk.constData());
+  const qsizetype end = std::min<qsizetype>(gbk.size(), maxBytes);
+  qsizetype i = 0;
+  while (i < end) {
+    const size_t len = sequenceLength(p + i, static_cast<size_t>(gbk.size() - i));
+    if (len == 0 || i + static_cast<qsizetype>(len) > end) break;
+    i += static_cast<qsizetype>(len);
   }
   return gbk.left(i);
 }
