@@ -9,10 +9,12 @@
 #include <sqlite3.h>
 
 #include "platform/table/TableEngine.h"
+#include "support/SqlFile.h"
 #include "support/TestFolders.h"
 
 using namespace quorlin;
 using namespace quorlin::table;
+using quorlin::testsupport::runSql;
 
 namespace {
 
@@ -25,13 +27,6 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 QByteArray readBytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void runSql(const QString& path, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
 }
 
 class BadFileTest : public ::testing::Test {

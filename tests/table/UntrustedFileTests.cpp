@@ -16,19 +16,14 @@
 #include "platform/table/Conditions.h"
 #include "platform/table/TableEngine.h"
 #include "support/DamagedTable.h"
+#include "support/SqlFile.h"
 #include "support/TestFolders.h"
 
 using namespace quorlin;
 using namespace quorlin::table;
+using quorlin::testsupport::runSql;
 
 namespace {
-
-void runSql(const QString& path, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
-}
 
 class UntrustedFileTest : public ::testing::Test {
  protected:
