@@ -67,10 +67,11 @@ void TreeWidgetBinding::mirrorFrom(int first) {
 void TreeWidgetBinding::applyIcon(QTreeWidgetItem* item, int image, int selectedImage) const {
   if (!icons_) return;
   QIcon normal = icons_(image);
-  QIcon selected = icons_(selectedImage);
-  item->setData(0, kImageRole, normal);
-  item->setData(0, kSelectedImageRole, selected);
   item->setIcon(0, normal);
+  // Only an item whose image changes while it is current keeps both.
+  if (selectedImage == image) return;
+  item->setData(0, kImageRole, normal);
+  item->setData(0, kSelectedImageRole, icons_(selectedImage));
 }
 
 int TreeWidgetBinding::add(int parent, const QString& text, int image, int selectedImage) {

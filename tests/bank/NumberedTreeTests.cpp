@@ -118,6 +118,18 @@ TEST(TreeWidgetBinding, ABatchOfItemsLandsUnderItsParentsInOrder) {
   EXPECT_EQ(b.addChildren(4, {}, 3, 3), -1);
   EXPECT_EQ(b.model().count(), 11);
   EXPECT_EQ(b.itemAt(4)->childCount(), 3);
+
+  // The subject shows its selected image while current, a chapter its one image.
+  const auto shows = [&](int n, int image) {
+    return b.itemAt(n)->icon(0).pixmap(16).toImage() == catalogueIcon(image).pixmap(16).toImage();
+  };
+  widget.setCurrentItem(b.itemAt(1));
+  EXPECT_TRUE(shows(1, 2));
+  widget.setCurrentItem(b.itemAt(9));
+  EXPECT_TRUE(shows(1, 1));
+  EXPECT_TRUE(shows(9, 3));
+  widget.setCurrentItem(b.itemAt(2));
+  EXPECT_TRUE(shows(9, 3));
 }
 
 }  // namespace
