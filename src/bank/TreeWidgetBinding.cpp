@@ -38,33 +38,54 @@ void TreeWidgetBinding::reset(NumberedTree model) {
 
 void TreeWidgetBinding::mirrorFrom(int first) {
   if (!widget_) return;
+  // Items are made apart and put in by runs under one parent: the widget
+  // takes a run at once, however many thousand items it holds.
+  QList<QTreeWidgetItem*> run;  // owned here until put in
+  int runParent = -1;
+  const auto putIn = [&] {
+    if (run.isEmpty()) return;
+    if (runParent < 0)
+      widget_->addTopLevelItems(run);
+    else
+      items_[static_cast<std::size_t>(runParent)]->addChildren(run);
+    run.clear();
+  };
   for (int n = first; n < model_.count(); ++n) {
     const TreeItem& it = model_.item(n);
-    QTreeWidgetItem* item = nullptr;
-    if (it.parent < 0) {
-      item = new QTreeWidgetItem(widget_, QStringList(it.text));  // owned by the widget
-    } else {
-      item = new QTreeWidgetItem(items_[static_cast<std::size_t>(it.parent)],
-                                 QStringList(it.text));  // owned by its parent
+    if (it.parent != runParent) {
+      putIn();
+      runParent = it.parent;
     }
+    auto* item = new QTreeWidgetItem(QStringList(it.text));
     applyIcon(item, it.image, it.selectedImage);
     items_.push_back(item);
+    run.append(item);
   }
+  putIn();
 }
 
 void TreeWidgetBinding::applyIcon(QTreeWidgetItem* item, int image, int selectedImage) const {
   if (!icons_) return;
   QIcon normal = icons_(image);
-  QIcon selected = icons_(selectedImage);
-  item->setData(0, kImageRole, normal);
-  item->setData(0, kSelectedImageRole, selected);
   item->setIcon(0, normal);
+  // Only an item whose image changes while it is current keeps both.
+  if (selectedImage == image) return;
+  item->setData(0, kImageRole, normal);
+  item->setData(0, kSelectedImageRole, icons_(selectedImage));
 }
 
 int TreeWidgetBinding::add(int parent, const QString& text, int image, int selectedImage) {
   int n = model_.add(parent, text, image, selectedImage);
   if (n >= 0) mirrorFrom(n);
   return n;
+}
+
+int TreeWidgetBinding::addChildren(int parent, const QStringList& texts, int image, int selectedImage) {
+  if (!model_.isValid(parent) || texts.isEmpty()) return -1;
+  const int first = model_.count();
+  for (const QString& text : texts) model_.add(parent, text, image, selectedImage);
+  mirrorFrom(first);
+  return first;
 }
 
 void TreeWidgetBinding::setText(int number, const QString& text) {

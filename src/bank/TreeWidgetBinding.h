@@ -4,6 +4,7 @@
 // that both stay in step.
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -28,6 +29,9 @@ class TreeWidgetBinding {
 
   // Changes the model and the widget together.
   int add(int parent, const QString& text, int image, int selectedImage);
+  // Children of `parent` in the order given, numbered on from the last item:
+  // the first one's number, -1 when there is no such parent or no text.
+  int addChildren(int parent, const QStringList& texts, int image, int selectedImage);
   void setText(int number, const QString& text);
   void remove(int number);
   void clearBelowRoot();

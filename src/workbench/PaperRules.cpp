@@ -1,9 +1,11 @@
 #include "workbench/PaperRules.h"
 
 #include <QHash>
-#include <QSet>
 
+#include <functional>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 
 #include "bank/BankLayout.h"
 #include "platform/table/Conditions.h"
@@ -14,6 +16,20 @@ namespace quorlin::workbench {
 
 using bank::NumberedTree;
 using table::tables;
+
+namespace {
+
+// Sets of 题目 seen through views of texts that outlive them. 全部加入
+// compares every record's 题目 with tens of thousands of others: this hash
+// costs a fraction of QSet's.
+struct TextViewHash {
+  std::size_t operator()(QStringView text) const noexcept {
+    return std::hash<std::u16string_view>()(std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size())));
+  }
+};
+using TextViewSet = std::unordered_set<QStringView, TextViewHash>;
+
+}  // namespace
 
 bool isPaper(const NumberedTree& tree, int node) { return tree.depth(node) == 2; }
 
@@ -46,11 +62,12 @@ QStringList paperQuestions(const NumberedTree& tree, int paper) {
 QStringList questionsJoiningPaper(const NumberedTree& tree, int paper, const QStringList& rowDocuments) {
   QStringList out;
   if (!isPaper(tree, paper)) return out;
-  QSet<QString> present;
-  for (int child : tree.children(paper)) present.insert(tree.text(child));
+  const std::vector<int> children = tree.children(paper);
+  TextViewSet present;
+  present.reserve(children.size() + static_cast<std::size_t>(rowDocuments.size()));
+  for (int child : children) present.insert(tree.item(child).text);
   for (const QString& t : rowDocuments) {
-    if (t.isEmpty() || present.contains(t)) continue;
-    present.insert(t);
+    if (t.isEmpty() || !present.insert(t).second) continue;
     out.append(t);
   }
   return out;
@@ -60,10 +77,10 @@ int markQuestionsTaken(const QString& questionTable, const QStringList& document
   auto& t = tables();
   if (!t.openTable(questionTable)) return -1;
   // Every question's records in one pass over the table, however many questions.
-  const QSet<QString> taken(documents.begin(), documents.end());
+  const TextViewSet taken(documents.begin(), documents.end());
   const int number = t.fieldNumber(bank::kDocument);
   const int changed = t.replaceMatching(
-      [&taken, number](const table::Record& r) { return taken.contains(r.field(number).toText()); },
+      [&taken, number](const table::Record& r) { return taken.count(r.field(number).toText()) > 0; },
       {{bank::kChecked, table::Value(true)}, {bank::kDrawCount, table::addToNumber(bank::kDrawCount, 1)}});
   t.closeTable();
   return changed;

@@ -90,7 +90,7 @@ void PaperWorkbenchWindow::addAllQuestionsToPaper() {
   for (const QuestionRow& row : questionModel().rows()) listed.append(row.cell(kDocumentColumn));
   const QStringList joining = questionsJoiningPaper(paperTreeBinding().model(), currentPaperNode, listed);
   if (joining.isEmpty()) return;
-  for (const QString& document : joining) addPaperTreeItem(currentPaperNode, document, kQuestionImage);
+  paperTreeBinding().addChildren(currentPaperNode, joining, kQuestionImage, kQuestionImage);
   markQuestionsTaken(questionTable(), joining);
 }
 

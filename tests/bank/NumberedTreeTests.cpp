@@ -90,5 +90,47 @@ TEST(TreeWidgetBinding, WidgetFollowsTheModel) {
   EXPECT_EQ(b.currentNumber(), b.numberOf(widget.currentItem()));
 }
 
+// A loaded tree and a batch of children show each item under its parent, in
+// order among its siblings, with its image.
+TEST(TreeWidgetBinding, ABatchOfItemsLandsUnderItsParentsInOrder) {
+  QTreeWidget widget;
+  TreeWidgetBinding b(&widget, sampleTree(), catalogueIcon);
+  ASSERT_EQ(widget.topLevelItemCount(), 1);
+  const NumberedTree& t = b.model();
+  for (int n = 1; n < t.count(); ++n) {
+    EXPECT_EQ(b.itemAt(n)->text(0), t.text(n)) << n;
+    EXPECT_EQ(b.itemAt(n)->parent(), b.itemAt(t.parent(n))) << n;
+    EXPECT_FALSE(b.itemAt(n)->icon(0).isNull()) << n;
+  }
+  EXPECT_EQ(b.itemAt(2)->indexOfChild(b.itemAt(4)), 1);
+  EXPECT_EQ(b.itemAt(1)->indexOfChild(b.itemAt(6)), 1);
+
+  EXPECT_EQ(b.addChildren(4, {"甲", "乙", "丙"}, 3, 3), 8);
+  ASSERT_EQ(b.model().count(), 11);
+  for (int n = 8; n <= 10; ++n) {
+    EXPECT_EQ(b.model().parent(n), 4);
+    EXPECT_EQ(b.itemAt(n)->parent(), b.itemAt(4));
+    EXPECT_EQ(b.itemAt(4)->indexOfChild(b.itemAt(n)), n - 8);
+    EXPECT_EQ(b.numberOf(b.itemAt(n)), n);
+  }
+  EXPECT_EQ(b.itemAt(9)->text(0), "乙");
+  EXPECT_EQ(b.addChildren(11, {"丁"}, 3, 3), -1);
+  EXPECT_EQ(b.addChildren(4, {}, 3, 3), -1);
+  EXPECT_EQ(b.model().count(), 11);
+  EXPECT_EQ(b.itemAt(4)->childCount(), 3);
+
+  // The subject shows its selected image while current, a chapter its one image.
+  const auto shows = [&](int n, int image) {
+    return b.itemAt(n)->icon(0).pixmap(16).toImage() == catalogueIcon(image).pixmap(16).toImage();
+  };
+  widget.setCurrentItem(b.itemAt(1));
+  EXPECT_TRUE(shows(1, 2));
+  widget.setCurrentItem(b.itemAt(9));
+  EXPECT_TRUE(shows(1, 1));
+  EXPECT_TRUE(shows(9, 3));
+  widget.setCurrentItem(b.itemAt(2));
+  EXPECT_TRUE(shows(9, 3));
+}
+
 }  // namespace
 }  // namespace quorlin::bank

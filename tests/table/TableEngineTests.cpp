@@ -412,6 +412,51 @@ TEST_F(TableEngineTest, ReplaceCountsEveryMatchAndTheFileAgrees) {
   }
 }
 
+// A replace reaching many records gives each its own values, texts as well
+// as numbers, in memory and in the file; refused part-way, it changes none.
+TEST_F(TableEngineTest, AReplaceOverManyRecordsWritesEachItsOwnValues) {
+  std::vector<std::pair<QString, int>> records;
+  for (int i = 1; i <= 60; ++i) records.emplace_back(QStringLiteral("记录%1").arg(i), i);
+  const QString path = filledTable(records);
+  ASSERT_EQ(tables().replaceMatching([](const Record& r) { return r.field(2).toInteger() % 3 == 0; },
+                                     {{"名称", ValueRoutine([](const Record& r) {
+                                         return Value(r.field(1).toText() + QStringLiteral("改"));
+                                       })},
+                                      {"数量", ValueRoutine([](const Record& r) {
+                                         return Value(r.field(2).toInteger() * 10);
+                                       })}}),
+            20);
+  QStringList names;
+  std::vector<int> numbers;
+  for (int i = 1; i <= 60; ++i) {
+    names << QStringLiteral("记录%1").arg(i) + (i % 3 == 0 ? QStringLiteral("改") : QString());
+    numbers.push_back(i % 3 == 0 ? i * 10 : i);
+  }
+  const auto check = [&](const char* where) {
+    TableEngine fresh;  // reads the file
+    for (TableEngine* e : {&tables(), &fresh}) {
+      if (e == &fresh) ASSERT_TRUE(fresh.openTable(path));
+      QStringList gotNames;
+      std::vector<int> gotNumbers;
+      for (int n = 1; n <= 60; ++n) {
+        e->goToRecord(n);
+        gotNames << e->readField(1).toText();
+        gotNumbers.push_back(static_cast<int>(e->readField(2).toInteger()));
+      }
+      EXPECT_EQ(gotNames, names) << where << (e == &fresh ? " in the file" : " in memory");
+      EXPECT_EQ(gotNumbers, numbers) << where << (e == &fresh ? " in the file" : " in memory");
+    }
+  };
+  check("written");
+  tables().closeAllTables();
+  RefusedWrites refused(path,
+                        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.edb_records WHEN OLD.id = 40 "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"数量", addToNumber("数量", 1)}, {"名称", "新"}}), -1);
+  check("refused");
+}
+
 TEST_F(TableEngineTest, ValueRoutinesSeeEachRecordAsItWas) {
   filledTable({{"甲", 1}, {"乙", 2}, {"丙", 3}});
   // The name takes the old number, the number the old name's length plus 10.

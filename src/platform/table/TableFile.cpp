@@ -10,7 +10,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 
 #include "platform/table/TableScratch.h"
 #include "platform/table/TableStamp.h"
@@ -426,9 +428,86 @@ bool TableFile::update(std::int64_t id, const std::vector<int>& fieldNumbers, co
   return update(std::vector<std::int64_t>{id}, fieldNumbers, values);
 }
 
+// The records one many-record update changes, as the SQL functions of
+// scanUpdate see them: ids ascending, values record after record (or once).
+struct TableFile::ChangedRecords {
+  const std::vector<std::int64_t>& ids;
+  const Value* values;
+  int width;
+  bool sameForAll;
+};
+
+namespace {
+
+const TableFile::ChangedRecords* changedRecordsOf(sqlite3_context* ctx) {
+  return *static_cast<const TableFile::ChangedRecords* const*>(sqlite3_user_data(ctx));
+}
+
+// The id's place among the changed records, -1 when it is none of them.
+long changedIndex(const TableFile::ChangedRecords* c, std::int64_t id) {
+  if (!c) return -1;
+  const auto at = std::lower_bound(c->ids.begin(), c->ids.end(), id);
+  return at != c->ids.end() && *at == id ? static_cast<long>(at - c->ids.begin()) : -1;
+}
+
+// edb_changed(id): whether the record is one to change.
+void changedFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_result_int(ctx, changedIndex(changedRecordsOf(ctx), sqlite3_value_int64(argv[0])) >= 0);
+}
+
+// edb_new(id, k): the record's new value of the k-th field changed.
+void newValueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const TableFile::ChangedRecords* c = changedRecordsOf(ctx);
+  const long index = changedIndex(c, sqlite3_value_int64(argv[0]));
+  const int k = sqlite3_value_int(argv[1]);
+  if (index < 0 || k < 0 || k >= c->width) {
+    sqlite3_result_error(ctx, "not a changed record", -1);
+    return;
+  }
+  const Value& v = c->values[(c->sameForAll ? 0 : static_cast<size_t>(index) * c->width) + k];
+  if (v.kind() == Value::Kind::Text) {
+    const QString text = v.toText();
+    sqlite3_result_text16(ctx, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+  } else {
+    sqlite3_result_int64(ctx, v.toInteger());
+  }
+}
+
+}  // namespace
+
+bool TableFile::scanUpdate(const ChangedRecords& changes, const std::vector<int>& fieldNumbers) {
+  if (!scanFunctions_) {
+    // Direct-only: the file's own schema can never call them.
+    const int flags = SQLITE_UTF8 | SQLITE_DIRECTONLY;
+    scanFunctions_ =
+        sqlite3_create_function_v2(db_, "edb_changed", 1, flags, &changing_, changedFunction, nullptr, nullptr,
+                                   nullptr) == SQLITE_OK &&
+        sqlite3_create_function_v2(db_, "edb_new", 2, flags, &changing_, newValueFunction, nullptr, nullptr,
+                                   nullptr) == SQLITE_OK;
+    if (!scanFunctions_) return false;
+  }
+  QByteArray sql = "UPDATE edb_records SET ";
+  for (size_t i = 0; i < fieldNumbers.size(); ++i)
+    sql += (i > 0 ? ", " : "") + columnName(fieldNumbers[i]) + " = edb_new(id, " +
+           QByteArray::number(static_cast<int>(i)) + ")";
+  sqlite3_stmt* st = statement(sql + " WHERE edb_changed(id)");
+  if (!st) return false;
+  changing_ = &changes;
+  const bool ok = stepDone(st) && sqlite3_changes(db_) == static_cast<int>(changes.ids.size());
+  changing_ = nullptr;
+  return ok;
+}
+
 bool TableFile::update(const std::vector<std::int64_t>& ids, const std::vector<int>& fieldNumbers,
                        const Value* values, bool sameForAll) {
   if (fieldNumbers.empty() || ids.empty()) return true;
+  // A change reaching a good share of the records is one pass over the
+  // table: a statement and a lookup per record cost more than reading the
+  // records passed over.
+  const std::optional<int> upTo = ids.size() >= 8 ? recordCount() : std::nullopt;
+  if (upTo && ids.size() * 8 >= static_cast<size_t>(*upTo) &&
+      std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<>()) == ids.end())
+    return scanUpdate({ids, values, static_cast<int>(fieldNumbers.size()), sameForAll}, fieldNumbers);
   sqlite3_stmt* st = updateStatement(fieldNumbers);
   if (!st) return false;
   const int width = static_cast<int>(fieldNumbers.size());

@@ -48,6 +48,7 @@ class TableFile {
   // (or once for all of them).
   bool update(const std::vector<std::int64_t>& ids, const std::vector<int>& fieldNumbers, const Value* values,
               bool sameForAll = false);
+  struct ChangedRecords;  // such a change on its way through SQL
   // Sets the fields to these values in every record where one of them
   // differs, in one statement; the number of records changed.
   std::optional<int> updateWhereDiffering(const std::vector<int>& fieldNumbers, const Value* values);
@@ -61,6 +62,7 @@ class TableFile {
 
  private:
   TableFile() = default;
+  bool scanUpdate(const ChangedRecords& changes, const std::vector<int>& fieldNumbers);
   sqlite3_stmt* statement(const QByteArray& sql);
   sqlite3_stmt* updateStatement(const std::vector<int>& fieldNumbers);
   bool bindValue(sqlite3_stmt* st, int column, const Value& value);
@@ -74,6 +76,9 @@ class TableFile {
   std::int64_t dataVersion_ = -1;
   std::vector<std::pair<QByteArray, sqlite3_stmt*>> statements_;
   QByteArray insertSql_;
+  // What the SQL functions of scanUpdate read, only while its statement runs.
+  const ChangedRecords* changing_ = nullptr;
+  bool scanFunctions_ = false;
 };
 
 // The value as its field keeps it: text cut to the width, numbers whole,
