@@ -28,6 +28,32 @@ struct QuestionFacts {
 // most the limit. A kind other than 2, 3 or 4 matches nothing.
 bool meetsRange(const RangeCriteria& criteria, const QuestionFacts& record);
 
+// The same test of many ranges at once on the records of the question table
+// current in the engine, read where the engine holds them: none of their
+// texts is copied, and each text a range names is compared once a record.
+class RecordRangeTests {
+ public:
+  RecordRangeTests(const std::vector<RangeCriteria>& ranges, const table::TableEngine& engine);
+  // The ranges (their positions in the list, from 0) that cover the record,
+  // in list order; valid until the next call.
+  const std::vector<size_t>& covering(const table::Record& record) const;
+
+ private:
+  struct Test {
+    RangeCriteria criteria;
+    int type = -1;  // positions in texts_; -1: a kind that covers nothing
+    int name = -1;
+  };
+  int textPosition(int field, const QString& text);
+  bool sameText(const table::Record& record, int position) const;
+
+  std::vector<Test> tests_;
+  std::vector<std::pair<int, table::Value>> texts_;  // field number and text
+  int difficultyField_ = 0, drawCountField_ = 0;
+  mutable std::vector<signed char> answers_;  // per text for the record: -1 not compared yet
+  mutable std::vector<size_t> covering_;
+};
+
 class QuestionRecords {
  public:
   // Every record of the table current in the engine, in record order; its
