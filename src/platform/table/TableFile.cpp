@@ -374,6 +374,15 @@ bool TableFile::bindValue(sqlite3_stmt* st, int column, const Value& value) {
   return sqlite3_bind_int64(st, column, value.toInteger()) == SQLITE_OK;
 }
 
+// The values outlive the statement's step: SQLite reads texts in place.
+bool TableFile::bindKeptValue(sqlite3_stmt* st, int column, const Value& value) {
+  if (value.kind() != Value::Kind::Text) return bindValue(st, column, value);
+  const QString text = value.toText();  // shares the value's characters
+  static const char16_t empty = 0;
+  const void* characters = text.isEmpty() ? static_cast<const void*>(&empty) : text.constData();
+  return sqlite3_bind_text16(st, column, characters, static_cast<int>(text.size() * 2), SQLITE_STATIC) == SQLITE_OK;
+}
+
 namespace {
 bool stepDone(sqlite3_stmt* st) {
   const bool ok = sqlite3_step(st) == SQLITE_DONE;
@@ -448,7 +457,7 @@ bool TableFile::insert(const Value* values, size_t count, std::vector<std::int64
     if (!st) return false;
     const Value* row = values + done * width;
     for (size_t i = 0; i < records * width; ++i)
-      if (!bindValue(st, static_cast<int>(i) + 1, row[i])) {
+      if (!bindKeptValue(st, static_cast<int>(i) + 1, row[i])) {
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         return false;

@@ -68,6 +68,7 @@ class TableFile {
   sqlite3_stmt* updateStatement(const std::vector<int>& fieldNumbers);
   sqlite3_stmt* insertStatement(int records);
   bool bindValue(sqlite3_stmt* st, int column, const Value& value);
+  bool bindKeptValue(sqlite3_stmt* st, int column, const Value& value);
   bool exec(const char* sql);
   std::int64_t dataVersion();
   std::optional<int> recordCount();  // at most this many records
