@@ -140,6 +140,7 @@ class TextSharing {
     }
     return copy;
   }
+  bool active() const { return active_; }
   // The same for a text already made: the kept copy when there is one.
   QString share(const QString& text) {
     if (!active_) return text;
@@ -250,7 +251,8 @@ void shareRepeatedTexts(const std::vector<FieldDef>& fields, BigVector<Value>& v
   for (size_t i = 0; i < width; ++i) {
     if (fields[i].type != kText) continue;
     TextSharing sharing;
-    for (size_t v = i; v < values.size(); v += width) values[v] = Value(sharing.share(values[v].toText()));
+    for (size_t v = i; v < values.size() && sharing.active(); v += width)
+      values[v] = Value(sharing.share(values[v].toText()));
   }
 }
 
@@ -429,6 +431,8 @@ bool TableFile::load(std::vector<std::int64_t>& ids, std::vector<char>& deleted,
 }
 
 sqlite3_stmt* TableFile::insertStatement(int records) {
+  for (const auto& [n, st] : insertStatements_)
+    if (n == records) return st;
   const int count = static_cast<int>(fields_.size());
   QByteArray sql = "INSERT INTO edb_records(";
   for (int i = 1; i <= count; ++i) sql += (i > 1 ? ", " : "") + columnName(i);
@@ -437,7 +441,9 @@ sqlite3_stmt* TableFile::insertStatement(int records) {
   for (int i = 1; i <= count; ++i) row += i > 1 ? ", ?" : "?";
   row += ")";
   for (int r = 0; r < records; ++r) sql += (r > 0 ? ", " : "") + row;
-  return statement(sql);
+  sqlite3_stmt* st = statement(sql);
+  if (st) insertStatements_.emplace_back(records, st);
+  return st;
 }
 
 std::optional<std::int64_t> TableFile::insert(const Value* values) {

@@ -78,6 +78,7 @@ class TableFile {
   bool readOnly_ = false;
   std::int64_t dataVersion_ = -1;
   std::vector<std::pair<QByteArray, sqlite3_stmt*>> statements_;
+  std::vector<std::pair<int, sqlite3_stmt*>> insertStatements_;  // by records a statement, kept in statements_
 };
 
 // The value as its field keeps it: text cut to the width, numbers whole,
