@@ -63,11 +63,19 @@ bool RecordRangeTests::sameText(const table::Record& r, int position) const {
 const std::vector<size_t>& RecordRangeTests::covering(const table::Record& r) const {
   covering_.clear();
   std::fill(answers_.begin(), answers_.end(), static_cast<signed char>(-1));
-  const double difficulty = r.field(difficultyField_).toNumber(), drawCount = r.field(drawCountField_).toNumber();
+  // The numbers stand further into the record: read only for a record some
+  // range names, most records are passed over sooner.
+  bool numbersRead = false;
+  double difficulty = 0, drawCount = 0;
   for (size_t k = 0; k < tests_.size(); ++k) {
     const Test& t = tests_[k];
-    if (t.type >= 0 && withinLimits(t.criteria, difficulty, drawCount) && sameText(r, t.type) && sameText(r, t.name))
-      covering_.push_back(k);
+    if (t.type < 0 || !sameText(r, t.name) || !sameText(r, t.type)) continue;
+    if (!numbersRead) {
+      difficulty = r.field(difficultyField_).toNumber();
+      drawCount = r.field(drawCountField_).toNumber();
+      numbersRead = true;
+    }
+    if (withinLimits(t.criteria, difficulty, drawCount)) covering_.push_back(k);
   }
   return covering_;
 }
