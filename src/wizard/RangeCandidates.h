@@ -1,7 +1,7 @@
 #pragma once
-// The question records as the ranges see them, read from the question table
-// in one pass and then tested in memory: the range dialog counts and the
-// draw gathers its candidates without reading the table again.
+// The range test. The range dialog takes what it tests of the question
+// records once and counts from that copy at every change; the draw tests the
+// records once for all its ranges where the engine holds them.
 #include <QString>
 
 #include <optional>
