@@ -1,10 +1,13 @@
 #include "wizard/Draw.h"
 
-#include <QSet>
+#include <QString>
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 
+#include "bank/BankLayout.h"
 #include "platform/ProgramFolder.h"
 #include "wizard/DrawRandom.h"
 #include "wizard/RangeCandidates.h"
@@ -14,29 +17,69 @@ namespace {
 
 using DrawRecords = std::vector<std::vector<table::Value>>;
 
+// Every range's candidates, found in one pass over the question table: per
+// range the questions (题目) of its candidates in record order, each as its
+// number in `questions`.
+struct Candidates {
+  std::vector<std::vector<int>> ofRange;
+  std::vector<QString> questions;
+};
+
+// A cheap hash of a short text: file names of questions.
+struct TextHash {
+  size_t operator()(const QString& text) const {
+    std::uint64_t h = 14695981039346656037ULL;  // FNV-1a
+    for (QChar c : text) h = (h ^ c.unicode()) * 1099511628211ULL;
+    return static_cast<size_t>(h);
+  }
+};
+
+Candidates gatherCandidates(table::TableEngine& t, const std::vector<ExamPointRange>& ranges) {
+  std::vector<RangeCriteria> criteria;
+  for (const ExamPointRange& row : ranges) criteria.push_back(criteriaOfRow(row));
+  const RecordRangeTests tests(criteria, t);
+  Candidates out;
+  out.ofRange.resize(ranges.size());
+  std::unordered_map<QString, int, TextHash> numbers;  // a question's number + 1
+  numbers.reserve(static_cast<size_t>(t.recordCount()));
+  const int document = t.fieldNumber(bank::kDocument);
+  t.countMatching([&](const table::Record& r) {
+    const std::vector<size_t>& covering = tests.covering(r);
+    if (covering.empty()) return false;
+    const QString text = r.field(document).toText();
+    int& number = numbers[text];
+    if (number == 0) {
+      out.questions.push_back(text);
+      number = static_cast<int>(out.questions.size());
+    }
+    for (size_t k : covering) out.ofRange[k].push_back(number - 1);
+    return false;
+  });
+  return out;
+}
+
 // Appends the range's candidates to the draw table's records and marks its
-// picks there; `taken` holds the questions (题目) picked so far.
-RangeDraw drawRange(const QuestionRecords& questions, const ExamPointRange& row, DrawRecords& records,
-                    QSet<QString>& taken) {
+// picks there. `taken` tells the questions picked so far; `offeredBy` the
+// last range (its number + 1) that offered each question.
+RangeDraw drawRange(const Candidates& all, size_t rangeNumber, const ExamPointRange& row, DrawRecords& records,
+                    std::vector<char>& taken, std::vector<size_t>& offeredBy) {
   RangeDraw range;
   range.firstCandidate = static_cast<int>(records.size()) + 1;
-  const std::vector<int> candidates = questions.candidates(criteriaOfRow(row));
+  const std::vector<int>& candidates = all.ofRange[rangeNumber];
   range.candidates = static_cast<int>(candidates.size());
-  for (int c : candidates) records.push_back({table::Value(false), table::Value(questions.at(c).document)});
+  for (int question : candidates)
+    records.push_back({table::Value(false), table::Value(all.questions[static_cast<size_t>(question)])});
 
   // Offered to the picks: the first candidate of every question not taken,
   // so that a question filed under several knowledge points is not the
   // likelier for it. Positions among the candidates, in record order.
-  std::vector<int> byQuestion(candidates.size());
-  for (size_t k = 0; k < byQuestion.size(); ++k) byQuestion[k] = static_cast<int>(k);
-  auto document = [&](int k) -> const QString& { return questions.at(candidates[static_cast<size_t>(k)]).document; };
-  std::stable_sort(byQuestion.begin(), byQuestion.end(), [&](int a, int b) { return document(a) < document(b); });
   std::vector<int> offered;
-  for (size_t k = 0; k < byQuestion.size(); ++k) {
-    const QString& question = document(byQuestion[k]);
-    if ((k == 0 || document(byQuestion[k - 1]) != question) && !taken.contains(question)) offered.push_back(byQuestion[k]);
+  for (size_t k = 0; k < candidates.size(); ++k) {
+    const auto question = static_cast<size_t>(candidates[k]);
+    if (offeredBy[question] == rangeNumber + 1) continue;
+    offeredBy[question] = rangeNumber + 1;
+    if (!taken[question]) offered.push_back(static_cast<int>(k));
   }
-  std::sort(offered.begin(), offered.end());
 
   const qint64 wanted = std::min<qint64>(requestedPicks(row), static_cast<qint64>(offered.size()));
   if (wanted < 1) return range;
@@ -48,7 +91,7 @@ RangeDraw drawRange(const QuestionRecords& questions, const ExamPointRange& row,
     const int position = offered[static_cast<size_t>(k)];
     range.picks.push_back(range.firstCandidate + position);
     records[static_cast<size_t>(range.firstCandidate - 1 + position)][0] = table::Value(true);
-    taken.insert(document(position));
+    taken[static_cast<size_t>(candidates[static_cast<size_t>(position)])] = 1;
   }
   return range;
 }
@@ -68,10 +111,15 @@ DrawResult drawQuestions(const std::vector<ExamPointRange>& ranges, const QStrin
   if (t.openTable(questionTable, kQuestionSourceAlias) && t.openTable(drawTable, kDrawTableAlias)) {
     result.tablesOpened = true;
     t.selectTable(kQuestionSourceAlias);
-    const QuestionRecords questions = QuestionRecords::readCurrent(t).value_or(QuestionRecords());
-    QSet<QString> taken;
+    const Candidates candidates = gatherCandidates(t, ranges);
+    std::vector<char> taken(candidates.questions.size(), 0);
+    std::vector<size_t> offeredBy(candidates.questions.size(), 0);
     DrawRecords records;
-    for (const ExamPointRange& row : ranges) result.ranges.push_back(drawRange(questions, row, records, taken));
+    size_t total = 0;
+    for (const std::vector<int>& c : candidates.ofRange) total += c.size();
+    records.reserve(total);
+    for (size_t k = 0; k < ranges.size(); ++k)
+      result.ranges.push_back(drawRange(candidates, k, ranges[k], records, taken, offeredBy));
     t.selectTable(kDrawTableAlias);
     t.replaceAllRecords(records);
   }

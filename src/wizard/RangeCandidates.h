@@ -1,7 +1,7 @@
 #pragma once
-// The question records as the ranges see them, read from the question table
-// in one pass and then tested in memory: the range dialog counts and the
-// draw gathers its candidates without reading the table again.
+// The range test. The range dialog takes what it tests of the question
+// records once and counts from that copy at every change; the draw tests the
+// records once for all its ranges where the engine holds them.
 #include <QString>
 
 #include <optional>
@@ -27,6 +27,32 @@ struct QuestionFacts {
 // equals the type, 难度 lies within both bounds (included) and 次数 is at
 // most the limit. A kind other than 2, 3 or 4 matches nothing.
 bool meetsRange(const RangeCriteria& criteria, const QuestionFacts& record);
+
+// The same test of many ranges at once on the records of the question table
+// current in the engine, read where the engine holds them: none of their
+// texts is copied, and each text a range names is compared once a record.
+class RecordRangeTests {
+ public:
+  RecordRangeTests(const std::vector<RangeCriteria>& ranges, const table::TableEngine& engine);
+  // The ranges (their positions in the list, from 0) that cover the record,
+  // in list order; valid until the next call.
+  const std::vector<size_t>& covering(const table::Record& record) const;
+
+ private:
+  struct Test {
+    RangeCriteria criteria;
+    int type = -1;  // positions in texts_; -1: a kind that covers nothing
+    int name = -1;
+  };
+  int textPosition(int field, const QString& text);
+  bool sameText(const table::Record& record, int position) const;
+
+  std::vector<Test> tests_;
+  std::vector<std::pair<int, table::Value>> texts_;  // field number and text
+  int difficultyField_ = 0, drawCountField_ = 0;
+  mutable std::vector<signed char> answers_;  // per text for the record: -1 not compared yet
+  mutable std::vector<size_t> covering_;
+};
 
 class QuestionRecords {
  public:

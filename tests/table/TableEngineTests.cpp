@@ -643,6 +643,45 @@ TEST_F(TableEngineTest, ReplaceAllIsWholeOrNothing) {
   EXPECT_EQ(tables().recordCount(), 0);
 }
 
+// Records written many to a statement: the file holds them in order, and
+// each record in memory writes to its own stored record afterwards.
+TEST_F(TableEngineTest, ReplaceAllOfManyRecordsKeepsEachInItsPlace) {
+  for (int count : {1, 63, 64, 65, 129, 300}) {
+    SCOPED_TRACE(count);
+    const QString path = smallTable(QStringLiteral("表%1").arg(count));
+    ASSERT_TRUE(tables().openTable(path));
+    ASSERT_TRUE(tables().appendRecord({QStringLiteral("旧"), 1}));
+    std::vector<std::vector<Value>> records;
+    for (int n = 1; n <= count; ++n) records.push_back({QStringLiteral("记%1").arg(n), n, n % 2 == 0});
+    ASSERT_TRUE(tables().replaceAllRecords(records));
+    ASSERT_EQ(tables().recordCount(), count);
+    // Every record in memory, then the last one changed through its id.
+    for (int n = 1; n <= count; ++n) {
+      ASSERT_TRUE(tables().goToRecord(n));
+      ASSERT_EQ(tables().readField(1).toText(), QStringLiteral("记%1").arg(n)) << n;
+    }
+    ASSERT_TRUE(tables().goToRecord(count));
+    ASSERT_TRUE(tables().writeField(2, -count));
+    tables().closeAllTables();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((path + QStringLiteral(".edb")).toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT f1, f2, f3 FROM edb_records ORDER BY id", -1, &st, nullptr), SQLITE_OK);
+    int n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      ++n;
+      EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                QStringLiteral("记%1").arg(n));
+      EXPECT_EQ(sqlite3_column_int(st, 1), n == count ? -count : n);
+      EXPECT_EQ(sqlite3_column_int(st, 2), n % 2 == 0 ? 1 : 0);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_EQ(n, count);
+  }
+}
+
 TEST(Conditions, CompareAsTheProgramDoes) {
   struct Row : Record {
     std::vector<Value> values;

@@ -606,29 +606,22 @@ bool TableEngine::replaceAllRecords(const std::vector<std::vector<Value>>& recor
   Handle* h = impl_->current;
   if (!h) return false;
   Shared* s = h->data.get();
-  std::vector<std::int64_t> ids;
+  const size_t width = s->fields.size();
   BigVector<Value> values;
-  values.reserve(records.size() * s->fields.size());
+  values.reserve(records.size() * width);
+  for (const std::vector<Value>& record : records)
+    for (size_t i = 0; i < width; ++i) values.push_back(fitToField(s->fields[i], i < record.size() ? record[i] : Value()));
+  std::vector<std::int64_t> ids;
+  ids.reserve(records.size());
   if (!s->file->begin()) return false;
-  bool ok = s->file->removeAll();
-  std::vector<Value> fitted(s->fields.size());
-  for (size_t r = 0; ok && r < records.size(); ++r) {
-    for (int i = 0; i < s->width(); ++i)
-      fitted[i] = fitToField(s->fields[i], static_cast<size_t>(i) < records[r].size() ? records[r][i] : Value());
-    const std::optional<std::int64_t> id = s->file->insert(fitted.data());
-    ok = id.has_value();
-    if (ok) {
-      ids.push_back(*id);
-      for (Value& v : fitted) values.push_back(std::move(v));
-    }
-  }
-  if (!ok) {
+  if (!s->file->removeAll() || !s->file->insert(values.data(), records.size(), ids)) {
     s->file->rollback();
     return false;
   }
   if (!s->file->commit()) return false;
   s->ids = std::move(ids);
   s->deleted.assign(s->ids.size(), 0);
+  shareRepeatedTexts(s->fields, values);
   s->values = std::move(values);
   s->count = static_cast<int>(s->ids.size());
   impl_->forEachHandleOn(s, [](Handle& other) { other.cursor = 1; });

@@ -142,6 +142,24 @@ class TextSharing {
     }
     return copy;
   }
+  bool active() const { return active_; }
+  // The same for a text already made: the kept copy when there is one.
+  QString share(const QString& text) {
+    if (!active_) return text;
+    ++tries_;
+    const auto found = seen_.constFind(QStringView(text));
+    if (found != seen_.cend()) {
+      ++hits_;
+      return *found;
+    }
+    if (tries_ == kSample && hits_ * 2 < tries_) {
+      active_ = false;
+      seen_.clear();
+    } else if (seen_.size() < kMaxTexts) {
+      seen_.insert(QStringView(text), text);
+    }
+    return text;
+  }
 
  private:
   static constexpr int kSample = 1000;
@@ -229,6 +247,16 @@ QByteArray fileUri(const QString& path, const char* query) {
 }
 
 }  // namespace
+
+void shareRepeatedTexts(const std::vector<FieldDef>& fields, BigVector<Value>& values) {
+  const size_t width = fields.size();
+  for (size_t i = 0; i < width; ++i) {
+    if (fields[i].type != kText) continue;
+    TextSharing sharing;
+    for (size_t v = i; v < values.size() && sharing.active(); v += width)
+      values[v] = Value(sharing.share(values[v].toText()));
+  }
+}
 
 Value fitToField(const FieldDef& field, const Value& value) {
   switch (field.type) {
@@ -350,6 +378,15 @@ bool TableFile::bindValue(sqlite3_stmt* st, int column, const Value& value) {
   return sqlite3_bind_int64(st, column, value.toInteger()) == SQLITE_OK;
 }
 
+// The values outlive the statement's step: SQLite reads texts in place.
+bool TableFile::bindKeptValue(sqlite3_stmt* st, int column, const Value& value) {
+  if (value.kind() != Value::Kind::Text) return bindValue(st, column, value);
+  const QString text = value.toText();  // shares the value's characters
+  static const char16_t empty = 0;
+  const void* characters = text.isEmpty() ? static_cast<const void*>(&empty) : text.constData();
+  return sqlite3_bind_text16(st, column, characters, static_cast<int>(text.size() * 2), SQLITE_STATIC) == SQLITE_OK;
+}
+
 namespace {
 bool stepDone(sqlite3_stmt* st) {
   const bool ok = sqlite3_step(st) == SQLITE_DONE;
@@ -395,25 +432,50 @@ bool TableFile::load(std::vector<std::int64_t>& ids, std::vector<char>& deleted,
   return rc == SQLITE_DONE;
 }
 
-std::optional<std::int64_t> TableFile::insert(const Value* values) {
+sqlite3_stmt* TableFile::insertStatement(int records) {
+  for (const auto& [n, st] : insertStatements_)
+    if (n == records) return st;
   const int count = static_cast<int>(fields_.size());
-  if (insertSql_.isEmpty()) {
-    insertSql_ = "INSERT INTO edb_records(";
-    for (int i = 1; i <= count; ++i) insertSql_ += (i > 1 ? ", " : "") + columnName(i);
-    insertSql_ += ") VALUES(";
-    for (int i = 1; i <= count; ++i) insertSql_ += i > 1 ? ", ?" : "?";
-    insertSql_ += ")";
+  QByteArray sql = "INSERT INTO edb_records(";
+  for (int i = 1; i <= count; ++i) sql += (i > 1 ? ", " : "") + columnName(i);
+  sql += ") VALUES";
+  QByteArray row = "(";
+  for (int i = 1; i <= count; ++i) row += i > 1 ? ", ?" : "?";
+  row += ")";
+  for (int r = 0; r < records; ++r) sql += (r > 0 ? ", " : "") + row;
+  sqlite3_stmt* st = statement(sql);
+  if (st) insertStatements_.emplace_back(records, st);
+  return st;
+}
+
+std::optional<std::int64_t> TableFile::insert(const Value* values) {
+  std::vector<std::int64_t> ids;
+  if (!insert(values, 1, ids)) return std::nullopt;
+  return ids.front();
+}
+
+bool TableFile::insert(const Value* values, size_t count, std::vector<std::int64_t>& ids) {
+  // Many records a statement: the cost of a statement outweighs that of a
+  // short record. The records of one statement take consecutive ids.
+  constexpr size_t kPerStatement = 64;
+  const size_t width = fields_.size();
+  for (size_t done = 0; done < count;) {
+    const size_t records = count - done >= kPerStatement ? kPerStatement : 1;
+    sqlite3_stmt* st = insertStatement(static_cast<int>(records));
+    if (!st) return false;
+    const Value* row = values + done * width;
+    for (size_t i = 0; i < records * width; ++i)
+      if (!bindKeptValue(st, static_cast<int>(i) + 1, row[i])) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return false;
+      }
+    if (!stepDone(st)) return false;
+    const std::int64_t last = sqlite3_last_insert_rowid(db_);
+    for (size_t r = records; r > 0; --r) ids.push_back(last - static_cast<std::int64_t>(r) + 1);
+    done += records;
   }
-  sqlite3_stmt* st = statement(insertSql_);
-  if (!st) return std::nullopt;
-  for (int i = 0; i < count; ++i)
-    if (!bindValue(st, i + 1, values[i])) {
-      sqlite3_reset(st);
-      sqlite3_clear_bindings(st);
-      return std::nullopt;
-    }
-  if (!stepDone(st)) return std::nullopt;
-  return sqlite3_last_insert_rowid(db_);
+  return true;
 }
 
 sqlite3_stmt* TableFile::updateStatement(const std::vector<int>& fieldNumbers) {

@@ -42,6 +42,9 @@ class TableFile {
 
   // The id of the new record.
   std::optional<std::int64_t> insert(const Value* values);
+  // Adds `count` records, values given record after record, and appends
+  // their ids; false when one cannot be written.
+  bool insert(const Value* values, size_t count, std::vector<std::int64_t>& ids);
   // Sets the given fields (numbers from 1) of one record.
   bool update(std::int64_t id, const std::vector<int>& fieldNumbers, const Value* values);
   // Sets the same fields of many records, values given record after record
@@ -65,7 +68,9 @@ class TableFile {
   bool scanUpdate(const ChangedRecords& changes, const std::vector<int>& fieldNumbers);
   sqlite3_stmt* statement(const QByteArray& sql);
   sqlite3_stmt* updateStatement(const std::vector<int>& fieldNumbers);
+  sqlite3_stmt* insertStatement(int records);
   bool bindValue(sqlite3_stmt* st, int column, const Value& value);
+  bool bindKeptValue(sqlite3_stmt* st, int column, const Value& value);
   bool exec(const char* sql);
   std::int64_t dataVersion();
   std::optional<int> recordCount();  // at most this many records
@@ -75,14 +80,18 @@ class TableFile {
   bool readOnly_ = false;
   std::int64_t dataVersion_ = -1;
   std::vector<std::pair<QByteArray, sqlite3_stmt*>> statements_;
-  QByteArray insertSql_;
   // What the SQL functions of scanUpdate read, only while its statement runs.
   const ChangedRecords* changing_ = nullptr;
   bool scanFunctions_ = false;
+  std::vector<std::pair<int, sqlite3_stmt*>> insertStatements_;  // by records a statement, kept in statements_
 };
 
 // The value as its field keeps it: text cut to the width, numbers whole,
 // logicals true or false.
 Value fitToField(const FieldDef& field, const Value& value);
+
+// Lets the records (values record after record, each of its field's kind)
+// share one copy of each repeated text, as records read from a file do.
+void shareRepeatedTexts(const std::vector<FieldDef>& fields, BigVector<Value>& values);
 
 }  // namespace quorlin::table
