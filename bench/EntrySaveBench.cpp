@@ -27,6 +27,7 @@
 #include "platform/office/WordDocs.h"
 #include "platform/table/TableEngine.h"
 #include "platform/ui/Boxes.h"
+#include "ScratchProgramFolder.h"
 
 using namespace quorlin;
 
@@ -107,11 +108,7 @@ int main(int argc, char** argv) {
   ui::boxscript::start();
 
   QTemporaryDir dir;
-  const QString program = dir.path() + QStringLiteral("/program");
-  QDir().mkpath(program);
-  copyShippedFiles(QCoreApplication::applicationDirPath(), program);
-  qputenv("QUORLIN_HOME", program.toUtf8());
-  resetProgramFolder();
+  bench::useScratchProgramFolder(dir.path());
 
   const QString bankDir = dir.path() + QStringLiteral("/题库");
   QDir().mkpath(bankDir);

@@ -35,6 +35,7 @@
 #include "platform/ui/Boxes.h"
 #include "workbench/PublishPlan.h"
 #include "workbench/PublishToWord.h"
+#include "ScratchProgramFolder.h"
 
 using namespace quorlin;
 
@@ -127,11 +128,7 @@ int main(int argc, char** argv) {
   ui::boxscript::start();
 
   QTemporaryDir dir;
-  const QString program = dir.path() + QStringLiteral("/program");
-  QDir().mkpath(program);
-  copyShippedFiles(QCoreApplication::applicationDirPath(), program);
-  qputenv("QUORLIN_HOME", program.toUtf8());
-  resetProgramFolder();
+  bench::useScratchProgramFolder(dir.path());
 
   const QString subject = dir.path() + QStringLiteral("/题库/数学");
   QDir().mkpath(subject);

@@ -28,6 +28,7 @@
 #include "wizard/RangeDialog.h"
 #include "wizard/RangeListStep.h"
 #include "wizard/WizardComposition.h"
+#include "ScratchProgramFolder.h"
 
 using namespace quorlin;
 
@@ -253,11 +254,7 @@ int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "";
 
   QTemporaryDir dir;
-  const QString program = dir.path() + QStringLiteral("/program");
-  QDir().mkpath(program);
-  copyShippedFiles(QCoreApplication::applicationDirPath(), program);
-  qputenv("QUORLIN_HOME", program.toUtf8());
-  resetProgramFolder();
+  bench::useScratchProgramFolder(dir.path());
 
   QElapsedTimer timer;
   timer.start();
