@@ -207,13 +207,37 @@ void benchAddAll() {
   report("全部加入 of 25,000 rows", median(adding), 300);
 }
 
-void benchBulk(const char* what, void (workbench::PaperWorkbenchWindow::*handler)()) {
+// The marks and draw counts the bank is made with; record n is question n.
+table::Value everyEleventhChecked(const table::Record&) { return table::Value(table::tables().recordNumber() % 11 == 0); }
+table::Value spreadDrawCounts(const table::Record&) { return table::Value(table::tables().recordNumber() % 7); }
+
+// Puts the field back as the bank was made, outside the timing, so that
+// every timed run has as many records to change as the first: the number of
+// records then differing from the value the operation sets.
+int restoreField(const QString& field, const table::ValueRoutine& made, const table::Value& cleared) {
+  auto& t = table::tables();
+  if (!t.openTable(questionTable())) return -1;
+  t.replaceMatching(table::anyRecord(), {{field, made}});
+  const int number = t.fieldNumber(field);
+  const int differing =
+      t.countMatching([&](const table::Record& r) { return r.field(number).toInteger() != cleared.toInteger(); });
+  t.closeTable();
+  return differing;
+}
+
+void benchBulk(const char* what, void (workbench::PaperWorkbenchWindow::*handler)(), const QString& field,
+               const table::ValueRoutine& made, const table::Value& cleared) {
   workbench::PaperWorkbenchWindow window(workbench::WorkbenchKind::Manual, nullptr);
   window.show();
   QApplication::processEvents();
-  listEverything(window);
   std::vector<double> runs;
+  int changing = 0;
   for (int i = 0; i < kRuns; ++i) {
+    const int differing = restoreField(field, made, cleared);
+    if (i > 0 && differing != changing) std::fprintf(stderr, "run %d changes %d records\n", i + 1, differing);
+    changing = differing;
+    listEverything(window);
+    QApplication::processEvents();
     runs.push_back(timeMs([&] {
       (window.*handler)();
       QApplication::processEvents();
@@ -221,6 +245,7 @@ void benchBulk(const char* what, void (workbench::PaperWorkbenchWindow::*handler
     if (window.questionModel().rowCount() != kQuestions)
       std::fprintf(stderr, "shown %d\n", window.questionModel().rowCount());
   }
+  std::printf("  (%d of %d records changed in each run)\n", changing, kQuestions);
   report(what, median(runs), 200);
 }
 
@@ -251,9 +276,11 @@ int main(int argc, char** argv) {
     else if (mode == QLatin1String("addall"))
       benchAddAll();
     else if (mode == QLatin1String("uncheck"))
-      benchBulk("全部取消 with 100,000 listed", &workbench::PaperWorkbenchWindow::uncheckAllQuestions);
+      benchBulk("全部取消 with 100,000 listed", &workbench::PaperWorkbenchWindow::uncheckAllQuestions, bank::kChecked,
+                everyEleventhChecked, table::Value(false));
     else if (mode == QLatin1String("reset"))
-      benchBulk("提取次数清0 with 100,000 listed", &workbench::PaperWorkbenchWindow::resetDrawCounts);
+      benchBulk("提取次数清0 with 100,000 listed", &workbench::PaperWorkbenchWindow::resetDrawCounts,
+                bank::kDrawCount, spreadDrawCounts, table::Value(0));
     else
       std::fprintf(stderr, "unknown mode %s\n", qPrintable(mode));
   }

@@ -21,7 +21,14 @@ const Value kNull;
 // Both values as their field keeps them hold the same.
 bool sameStored(const Value& a, const Value& b) {
   if (a.kind() != b.kind()) return false;
-  return a.kind() == Value::Kind::Text ? a.toText() == b.toText() : a.toInteger() == b.toInteger();
+  return a.kind() == Value::Kind::Text ? a == b : a.toInteger() == b.toInteger();
+}
+
+// Some assigned field of the record does not hold its value already.
+bool differsFrom(const Value* row, const std::vector<int>& numbers, const std::vector<Value>& values) {
+  for (size_t k = 0; k < numbers.size(); ++k)
+    if (!sameStored(values[k], row[numbers[k] - 1])) return true;
+  return false;
 }
 
 std::uint64_t nextLayoutKey() {
@@ -443,11 +450,25 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
   std::vector<int> rows;
   std::vector<Value> fitted;
   std::vector<Value> candidate(width);
+  // Fixed values are compared where they lie, in the records passed over
+  // too: when none of those differs, the records to change are exactly the
+  // ones that differ, and one statement finds them without a lookup each.
+  bool othersDiffer = false;
   RowView view(*s);
   for (int i = 0; i < count && i < s->count; ++i) {
     h->cursor = i + 1;
     view.setRow(i);
-    if (!condition(view)) continue;
+    const bool meets = condition(view);
+    if (allFixed) {
+      if (meets) {
+        ++matched;
+        if (differsFrom(s->row(i), numbers, fixed)) rows.push_back(i);
+      } else if (!othersDiffer) {
+        othersDiffer = differsFrom(s->row(i), numbers, fixed);
+      }
+      continue;
+    }
+    if (!meets) continue;
     ++matched;
     const Value* row = s->row(i);
     bool changes = false;
@@ -458,21 +479,12 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
     }
     if (!changes) continue;
     rows.push_back(i);
-    if (!allFixed)
-      for (Value& v : candidate) fitted.push_back(std::move(v));
+    for (Value& v : candidate) fitted.push_back(std::move(v));
   }
   h->cursor = kept;
   if (s->count != count) return -1;
   if (rows.empty()) return matched;
-  // Every record a fixed change reaches is, here, every record that differs
-  // from it: one statement makes the change without a lookup per record.
-  bool whole = allFixed && rows.size() * 8 >= static_cast<size_t>(count);
-  for (int i = 0; whole && i < count; ++i) {
-    const Value* row = s->row(i);
-    bool differs = false;
-    for (size_t k = 0; k < width && !differs; ++k) differs = !sameStored(fixed[k], row[numbers[k] - 1]);
-    if (differs && !std::binary_search(rows.begin(), rows.end(), i)) whole = false;
-  }
+  const bool whole = allFixed && !othersDiffer && rows.size() * 8 >= static_cast<size_t>(count);
   if (!s->file->begin()) return -1;
   bool written;
   if (whole) {
