@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -89,14 +88,12 @@ TEST_P(PublishWriterLoss, TheTeacherIsToldTheWindowStaysAndNoOfficeOfTheAttemptI
   ASSERT_EQ(paper.size(), kQuestions);
 
   WriterLoss loss(target, signal, bank_.files.questionFolder);
-  QElapsedTimer timer;
-  timer.start();
   w.publishPaper();
-  const qint64 took = timer.elapsed();
   ASSERT_TRUE(loss.sent()) << "publishing ended before a Writer was lost";
 
   // A stopped Writer is given up within the call bound, not after a minute.
-  EXPECT_LT(took, 30000);
+  // Counted from the signal: starting the Writers has bounds of its own.
+  EXPECT_LT(loss.msSinceSent(), 30000);
   ASSERT_EQ(boxscript::shown().size(), 1u);
   EXPECT_EQ(boxscript::shown()[0].title, QStringLiteral("错误！"));
   EXPECT_TRUE(boxscript::shown()[0].text.contains(QStringLiteral("试卷未能完成")));

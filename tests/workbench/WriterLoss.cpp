@@ -48,6 +48,7 @@ WriterLoss::WriterLoss(Target target, int signal, const QString& questionFolder)
       if (children.size() >= 2) {
         paper_ = children[0].pid;
         copy_ = children[1].pid;
+        sentAt_.start();
         sent_ = true;
         ::kill(-(target == Target::PaperWriter ? paper_.load() : copy_.load()), signal);
         return;

@@ -2,6 +2,7 @@
 // Losing a Writer part way through publishing, for the tests: the paper
 // Writer or the copy Writer is killed or stopped once the copy Writer has
 // reached the fifth question of the paper.
+#include <QElapsedTimer>
 #include <QString>
 
 #include <sys/types.h>
@@ -34,6 +35,8 @@ class WriterLoss {
   WriterLoss& operator=(const WriterLoss&) = delete;
 
   bool sent() const { return sent_; }
+  // Milliseconds from the signal to now; meaningful once sent().
+  qint64 msSinceSent() const { return sentAt_.elapsed(); }
   pid_t paperPid() const { return paper_; }
   pid_t copyPid() const { return copy_; }
   // The offices started since the loss was armed and still running.
@@ -44,6 +47,7 @@ class WriterLoss {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> sent_{false};
+  QElapsedTimer sentAt_;  // started by the watching thread before sent_ is set
   std::atomic<pid_t> paper_{0};
   std::atomic<pid_t> copy_{0};
 };
