@@ -1,5 +1,6 @@
 #include "OfficeTestSupport.h"
 
+#include "platform/files/ProcessRuns.h"
 #include "platform/office/OfficeLeftovers.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -143,7 +144,7 @@ QStringList blocksOf(OfficeDocument& doc) {
   return out;
 }
 
-bool processExists(pid_t pid) { return processRuns(pid); }
+bool processExists(pid_t pid) { return files::processRuns(pid); }
 
 VirtualDisplay::VirtualDisplay() {
   int fds[2];

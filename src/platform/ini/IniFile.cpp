@@ -19,6 +19,7 @@
 #include "platform/text/ControlCharacters.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Numbers.h"
+#include "platform/files/ProcessRuns.h"
 
 namespace quorlin::ini {
 namespace {
@@ -68,7 +69,7 @@ void removeDeadScratchFiles(const QString& path) {
     bool ok = false;
     const qint64 pid = name.mid(prefix.size()).toLongLong(&ok);
     if (!ok || pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    if (files::processRuns(pid)) continue;
     ::unlinkat(fd, entry->d_name, 0);
   }
   ::closedir(dir);

@@ -18,6 +18,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/files/ProcessRuns.h"
 #include "platform/office/OfficeLeftovers.h"
 #include "platform/office/OfficePipe.h"
 
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
 
   // The office may not have replaced our fork of the program yet.
   const auto started = std::chrono::steady_clock::now();
-  while (processRuns(office) && !officeRunsOn(office, profile) &&
+  while (quorlin::files::processRuns(office) && !officeRunsOn(office, profile) &&
          std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/office/DocumentLocks.h"
+#include "platform/files/ProcessRuns.h"
 
 namespace quorlin::office {
 
@@ -84,16 +85,6 @@ void removeOfficeFiles(const QString& profile, const QString& pipeName) {
   if (!profile.isEmpty()) QDir(profile).removeRecursively();
 }
 
-bool processRuns(pid_t pid) {
-  if (pid <= 0) return false;
-  if (::kill(pid, 0) != 0 && errno != EPERM) return false;
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return false;
-  const QByteArray s = stat.readAll();
-  const int close = s.lastIndexOf(')');
-  return close < 0 || s.mid(close + 2, 1) != "Z";
-}
-
 bool officeRunsOn(pid_t pid, const QString& profile) {
   if (pid <= 0) return false;
   QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
@@ -116,7 +107,7 @@ int removeStaleOfficeFiles() {
       const pid_t creator = creatorOf(dir.fileName().mid(prefix.size()));
       // Only folders that name the run that made them: that run must have
       // ended, or it may be about to start an office on it.
-      if (creator == 0 || creator == ::getpid() || processRuns(creator)) continue;
+      if (creator == 0 || creator == ::getpid() || files::processRuns(creator)) continue;
       if (profileInUse(dir.filePath())) continue;
       removeOfficeFiles(dir.filePath(), QString());
       ++removed;
@@ -131,7 +122,7 @@ int removeStaleOfficeFiles() {
     if (!ownedByUs(socket)) continue;
     const QString pipe = socket.fileName().mid(socketName.size());
     const pid_t creator = creatorOf(pipe.mid(8).replace(QLatin1Char('_'), QLatin1Char('-')));
-    if (creator == 0 || creator == ::getpid() || processRuns(creator) || inUse.count(pipe)) continue;
+    if (creator == 0 || creator == ::getpid() || files::processRuns(creator) || inUse.count(pipe)) continue;
     if (QFile::remove(socket.filePath())) ++removed;
   }
   return removed;

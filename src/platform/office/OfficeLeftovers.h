@@ -21,9 +21,6 @@ QString makeProfileFolder(const QString& kind);
 // Removes an ended office's profile folder and sockets.
 void removeOfficeFiles(const QString& profile, const QString& pipeName);
 
-// Whether the process runs (a zombie counts as ended).
-bool processRuns(pid_t pid);
-
 // Whether pid is still the office on that profile.
 bool officeRunsOn(pid_t pid, const QString& profile);
 

@@ -14,6 +14,7 @@
 
 #include "platform/office/DocumentLocks.h"
 #include "platform/text/Gbk.h"
+#include "platform/files/ProcessRuns.h"
 
 namespace quorlin::office {
 
@@ -25,11 +26,6 @@ constexpr const char* kPartSuffix = ".part";
 QRegularExpression partPattern(const QString& finalName) {
   return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(finalName) +
                             QStringLiteral("\\.(\\d+)-\\d+\\") + QLatin1String(kPartSuffix) + QStringLiteral("$"));
-}
-
-bool processRuns(long pid) {
-  if (pid <= 0) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
@@ -66,7 +62,7 @@ void dropScratchLeftovers(const QString& finalPath) {
     dropStaleLock(part);
     if (QFileInfo::exists(lockFilePath(part))) continue;  // an office still writes it
     const long writer = m.captured(1).toLong();
-    if (writer == static_cast<long>(::getpid()) || !processRuns(writer)) QFile::remove(part);
+    if (writer == static_cast<long>(::getpid()) || !files::processRuns(writer)) QFile::remove(part);
   }
 }
 

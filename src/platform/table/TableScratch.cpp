@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/table/TableStamp.h"
+#include "platform/files/ProcessRuns.h"
 
 namespace quorlin::table {
 namespace {
@@ -39,7 +40,7 @@ pid_t writerOf(const char* name) {
   return 0;
 }
 
-bool hasEnded(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
+bool hasEnded(pid_t pid) { return pid != ::getpid() && !files::processRuns(pid); }
 
 }  // namespace
 
