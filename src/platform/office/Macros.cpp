@@ -667,6 +667,16 @@ bool attachTemplate(OfficeDocument& document, const QString& templatePath, bool 
                                      prop("LoadNumberingStyles", Any(true)),
                                      prop("LoadFrameStyles", Any(true)),
                                      prop("OverwriteStyles", Any(overwriteStyles))}));
+    return recordTemplate(document, templatePath);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool recordTemplate(OfficeDocument& document, const QString& templatePath) {
+  if (!QFileInfo(templatePath).isFile() || !document.alive()) return false;
+  try {
+    CallWatch watch(*document.connection);
     Reference<css::document::XDocumentPropertiesSupplier> info(document.model, UNO_QUERY_THROW);
     auto properties = info->getDocumentProperties();
     properties->setTemplateURL(toFileUrl(templatePath));

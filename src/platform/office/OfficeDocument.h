@@ -37,6 +37,8 @@ css::uno::Reference<css::frame::XModel> modelInFront(const OfficeDocument& docum
 // Loads the template's styles (keeping or overwriting those the document
 // has) and records it as the document's template.
 bool attachTemplate(OfficeDocument& document, const QString& templatePath, bool overwriteStyles);
+// Only records the template, as Word does for a document opened from a file.
+bool recordTemplate(OfficeDocument& document, const QString& templatePath);
 
 // Loads a file into the office: null for a missing, corrupt or non-text file.
 // Embedded macros never run.

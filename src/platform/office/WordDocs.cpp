@@ -80,22 +80,14 @@ bool WordDocument::setAttachedTemplate(const QString& templatePath) {
   // its own, as in Word. Either way recording the template is no change of
   // the teacher's: the document is as modified afterwards as before, so that
   // copying it whole can take the file as it is.
-  if (!QFileInfo(templatePath).isFile()) return false;
   try {
     CallWatch watch(*document_->connection);
     Reference<css::util::XModifiable> modifiable(document_->model, UNO_QUERY_THROW);
     const bool wasModified = modifiable->isModified();
-    if (document_->model->getURL().isEmpty()) {
-      const bool attached = attachTemplate(*document_, templatePath, false);
-      if (modifiable->isModified() != wasModified) modifiable->setModified(wasModified);
-      return attached;
-    }
-    Reference<css::document::XDocumentPropertiesSupplier> info(document_->model, UNO_QUERY_THROW);
-    auto properties = info->getDocumentProperties();
-    properties->setTemplateURL(toFileUrl(templatePath));
-    properties->setTemplateName(toOUString(QFileInfo(templatePath).completeBaseName()));
-    if (!wasModified) modifiable->setModified(false);
-    return true;
+    const bool attached = document_->model->getURL().isEmpty() ? attachTemplate(*document_, templatePath, false)
+                                                                : recordTemplate(*document_, templatePath);
+    if (modifiable->isModified() != wasModified) modifiable->setModified(wasModified);
+    return attached;
   } catch (...) {
     return false;
   }
