@@ -202,16 +202,27 @@ void benchRead() {
 void benchDraw() {
   const QString questionTable = bank::currentSubjectFiles().questionTable;
   const std::vector<wizard::ExamPointRange> ranges = tenRanges();
-  std::vector<double> draws, warmDraws, rises, warmRises;
+  std::vector<double> draws, warmDraws, rises, warmRises, stored;
+  // Every timed run starts with the earlier writes in their files: large
+  // writes go on beside the window, and the next write of a table waits.
+  auto& engine = table::tables();
   for (int round = 0; round < 7; ++round) {
+    engine.settle();
     draws.push_back(timed([&] { wizard::drawQuestions(ranges, questionTable, wizard::drawTablePath()); }));
+    engine.settle();
+    stored.push_back(timed([&] {
+      wizard::drawQuestions(ranges, questionTable, wizard::drawTablePath());
+      engine.settle();
+    }));
     const std::optional<QStringList> picked = wizard::pickedQuestions(wizard::drawTablePath());
     if (round == 0) std::printf("picked %lld questions\n", static_cast<long long>(picked ? picked->size() : -1));
     rises.push_back(timed([&] { wizard::raiseDrawCounts(questionTable, picked.value_or(QStringList())); }));
 
+    engine.settle();
     holdQuestionTable();
     warmDraws.push_back(timed([&] { wizard::drawQuestions(ranges, questionTable, wizard::drawTablePath()); }));
     const QStringList again = wizard::pickedQuestions(wizard::drawTablePath()).value_or(QStringList());
+    engine.settle();
     holdQuestionTable();
     warmRises.push_back(timed([&] { wizard::raiseDrawCounts(questionTable, again); }));
     table::tables().closeAllTables();
@@ -228,13 +239,16 @@ void benchDraw() {
   }();
   std::vector<std::vector<table::Value>> records(static_cast<size_t>(rows),
                                                  {table::Value(false), table::Value(QStringLiteral("12345.doc"))});
-  for (int round = 0; round < 7; ++round)
+  for (int round = 0; round < 7; ++round) {
+    engine.settle();
     writes.push_back(timed([&] {
       auto& t = table::tables();
       t.openTable(wizard::drawTablePath());
       t.replaceAllRecords(records);
       t.closeTable();
     }));
+  }
+  engine.settle();
   const Stats w = stats(writes);
   std::printf("engine: writing %d candidate records to the draw table and closing it: median %.1f ms, max %.1f ms\n",
               rows, w.median, w.max);
@@ -242,6 +256,9 @@ void benchDraw() {
   std::printf("draw of 10 ranges: median %.1f ms, max %.1f ms (target <= 100 ms)\n", d.median, d.max);
   std::printf("draw of 10 ranges, question table already read: median %.1f ms, max %.1f ms (target <= 100 ms)\n",
               wd.median, wd.max);
+  const Stats st = stats(stored);
+  std::printf("  the same until the draw table is in its file (beside the window): median %.1f ms, max %.1f ms\n",
+              st.median, st.max);
   std::printf("次数+1 of the picked questions: median %.1f ms, max %.1f ms\n", r.median, r.max);
   std::printf("次数+1 of the picked questions, table already read: median %.1f ms, max %.1f ms\n", wr.median, wr.max);
 }

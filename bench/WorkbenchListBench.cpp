@@ -230,7 +230,7 @@ void benchBulk(const char* what, void (workbench::PaperWorkbenchWindow::*handler
   workbench::PaperWorkbenchWindow window(workbench::WorkbenchKind::Manual, nullptr);
   window.show();
   QApplication::processEvents();
-  std::vector<double> runs;
+  std::vector<double> runs, stored;
   int changing = 0;
   for (int i = 0; i < kRuns; ++i) {
     const int differing = restoreField(field, made, cleared);
@@ -238,15 +238,21 @@ void benchBulk(const char* what, void (workbench::PaperWorkbenchWindow::*handler
     changing = differing;
     listEverything(window);
     QApplication::processEvents();
+    // Large writes go on beside the window: every timed run starts with the
+    // earlier ones in their files.
+    table::tables().settle();
     runs.push_back(timeMs([&] {
       (window.*handler)();
       QApplication::processEvents();
     }));
+    stored.push_back(timeMs([&] { table::tables().settle(); }) + runs.back());
+    cpuRuns.pop_back();
     if (window.questionModel().rowCount() != kQuestions)
       std::fprintf(stderr, "shown %d\n", window.questionModel().rowCount());
   }
   std::printf("  (%d of %d records changed in each run)\n", changing, kQuestions);
   report(what, median(runs), 200);
+  std::printf("  the same until the change is in the file (beside the window): median %.1f ms\n", median(stored));
 }
 
 }  // namespace

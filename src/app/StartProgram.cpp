@@ -7,8 +7,10 @@
 #include "app/MainWindow.h"
 #include "app/ProgramEnd.h"
 #include "app/QtTranslations.h"
+#include "app/TableWriteFailures.h"
 #include "platform/RunState.h"
 #include "platform/office/OfficeLeftovers.h"
+#include "platform/table/TableEngine.h"
 
 namespace quorlin {
 
@@ -16,6 +18,7 @@ int startProgram(int argc, char** argv) {
   QApplication app(argc, argv);
 
   app::installQtTranslations();
+  app::showTableWriteFailures();
 
   // Offices of an earlier run that was killed with them leave their
   // profiles and sockets behind.
@@ -34,6 +37,8 @@ int startProgram(int argc, char** argv) {
   if (!mainWindow.initMainWindow()) return app::requestedExitCode().value_or(0);
   mainWindow.show();
   app.exec();
+  // The last changes go into their files before the program ends.
+  table::tables().settle();
   return 0;
 }
 

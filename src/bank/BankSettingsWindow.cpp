@@ -228,6 +228,8 @@ void BankSettingsWindow::exportCatalogue() {
   table::tables().closeAllTables();
   const QString chosen = ui::saveFileDialog(kCatalogueFileFilter, QString(), this);
   if (chosen.isEmpty()) return;
+  // A write still going on into the table is in the file before it is copied.
+  table::tables().settle();
   if (files::copyFile(files().catalogueTable, catalogueExportName(chosen)))
     plain(QStringLiteral("导出题库目录成功。"), this);
 }

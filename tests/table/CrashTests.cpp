@@ -28,6 +28,9 @@ TEST(TableCrash, ChildReplacesUntilKilled) {
   for (int round = 0; round < 2000; ++round) {
     ASSERT_EQ(tables().replaceMatching(anyRecord(), {{"数量", addToNumber("数量", 1)}}), kRecords);
     if (round == 0) {
+      // A change of this many records goes into the file beside the
+      // caller: the first one is there before the parent starts its clock.
+      ASSERT_TRUE(tables().settle());
       std::printf("writing\n");
       std::fflush(stdout);
     }

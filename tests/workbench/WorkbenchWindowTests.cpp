@@ -21,8 +21,11 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 #include "app/MainWindow.h"
 #include "app/Routines.h"
+#include "app/TableWriteFailures.h"
 #include "bank/BankTestSupport.h"
 #include "entry/EntryBank.h"
 #include "platform/table/TableEngine.h"
@@ -616,6 +619,49 @@ TEST_F(WorkbenchWindow, ResetCountsZeroesEveryRecordAndRefreshes) {
   EXPECT_EQ(listed(kDrawCountColumn), QStringList({"0"}));
   EXPECT_EQ(banktest::column(bank_.files.questionTable, 11), QStringList({"0", "0", "0", "0", "0"}));
   EXPECT_TRUE(boxscript::shown().empty());
+}
+
+// A bank large enough that the reset is written into its file beside the
+// window; another program holds the file's write lock meanwhile.
+TEST_F(WorkbenchWindow, ResetThatCannotReachTheFileIsToldAndNotShownAsDone) {
+  constexpr int kQuestions = 2500;
+  auto& t = table::tables();
+  ASSERT_TRUE(t.openTable(bank_.files.questionTable));
+  std::vector<std::vector<table::Value>> records;
+  for (int n = 1; n <= kQuestions; ++n)
+    records.push_back({QStringLiteral("代数"), QStringLiteral("方程"), QStringLiteral("一元一次方程"),
+                       QStringLiteral("解方程"), QStringLiteral("%1.doc").arg(n), QStringLiteral("选择题"),
+                       QStringLiteral("高三"), 2, QStringLiteral("admin"), QStringLiteral("课本"), 3,
+                       QStringLiteral("题%1").arg(n), false});
+  ASSERT_TRUE(t.replaceAllRecords(records));
+  t.closeTable();
+  ASSERT_TRUE(t.settle());
+  app::showTableWriteFailures();
+  open();
+  pickCatalogueItem(2);
+  ASSERT_EQ(window_->questionModel().rowCount(), kQuestions);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(bank_.files.questionTable.toUtf8().constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  child<QPushButton>("修改次数清0按钮")->click();
+  EXPECT_EQ(listed(kDrawCountColumn).count(QStringLiteral("0")), kQuestions);
+  QTRY_COMPARE_WITH_TIMEOUT(boxscript::shown().size(), size_t{1}, 20000);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(boxscript::shown()[0].title, QStringLiteral("错误！"));
+  EXPECT_TRUE(boxscript::shown()[0].text.contains(QStringLiteral("写入失败"))) << boxscript::shown()[0].text.toStdString();
+
+  // Listed again, the rows show what the file holds; a second reset, with
+  // the lock gone, goes through.
+  pickCatalogueItem(4);
+  pickCatalogueItem(2);
+  EXPECT_EQ(listed(kDrawCountColumn).count(QStringLiteral("3")), kQuestions);
+  child<QPushButton>("修改次数清0按钮")->click();
+  EXPECT_TRUE(t.settle());
+  EXPECT_EQ(banktest::column(bank_.files.questionTable, 11).count(QStringLiteral("0")), kQuestions);
+  EXPECT_EQ(boxscript::shown().size(), 1u);
+  t.setWriteFailureReporter(nullptr);
 }
 
 TEST_F(WorkbenchWindow, ManualCompositionFromTheMainWindowIsModalAndHidesIt) {

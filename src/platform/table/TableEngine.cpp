@@ -3,12 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QObject>
+#include <QtDebug>
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <list>
 
+#include "platform/table/BackgroundWrite.h"
 #include "platform/table/TableFile.h"
 #include "platform/table/TableScratch.h"
 #include "platform/table/TableStamp.h"
@@ -62,6 +65,12 @@ struct Shared {
   std::vector<std::int64_t> ids;
   std::vector<char> deleted;
   BigVector<Value> values;  // fields.size() per record
+  // A write of the file failed after the records in memory had changed:
+  // they are ahead of the file, so nothing is written from them again and
+  // they are not kept once the table is closed.
+  bool failed = false;
+  // Last, so that it ends (waiting for the write) before the file closes.
+  BackgroundWrite write;
 
   int width() const { return static_cast<int>(fields.size()); }
   Value* row(int index) { return values.data() + static_cast<size_t>(index) * fields.size(); }
@@ -139,11 +148,68 @@ class RowView final : public Record {
   const Value* row_ = nullptr;
 };
 
+// A change touching at least this many records is put into the file on a
+// thread of its own once the records in memory hold it.
+constexpr size_t kBackgroundRecords = 2000;
+
+// The records to change and their new values, as one transaction writes them.
+struct ChangePlan {
+  std::vector<int> numbers;       // the fields set, from 1
+  std::vector<Value> fixed;       // their values when the same for every record
+  bool allFixed = true;
+  bool whole = false;             // one statement over the table: every record differing is changed
+  size_t changing = 0;            // how many records change
+  std::vector<std::int64_t> ids;  // the records changed, unless whole
+  std::vector<Value> fitted;      // their values record after record, unless all fixed
+};
+
+bool writeChanges(TableFile& file, const ChangePlan& p) {
+  if (!file.begin()) return false;
+  bool written;
+  if (p.whole) {
+    const std::optional<int> changed = file.updateWhereDiffering(p.numbers, p.fixed.data());
+    written = changed && static_cast<size_t>(*changed) == p.changing;
+  } else {
+    written = file.update(p.ids, p.numbers, p.allFixed ? p.fixed.data() : p.fitted.data(), p.allFixed);
+  }
+  if (!written) {
+    file.rollback();
+    return false;
+  }
+  return file.commit();
+}
+
+// Every record replaced, in one transaction. With `expected`, the new
+// records must take exactly those ids.
+bool writeAllRecords(TableFile& file, const BigVector<Value>& values, size_t count, std::vector<std::int64_t>& ids,
+                     const std::vector<std::int64_t>* expected = nullptr) {
+  if (!file.begin()) return false;
+  if (!file.removeAll() || !file.insert(values.data(), count, ids) || (expected && ids != *expected)) {
+    file.rollback();
+    return false;
+  }
+  return file.commit();
+}
+
 }  // namespace
 
 struct TableEngine::Impl {
   std::vector<std::unique_ptr<Handle>> handles;
   Handle* current = nullptr;
+  // Files no name is left on while their write goes on: opened again, they
+  // are taken up as they stand; otherwise closed once the write has ended.
+  std::vector<std::shared_ptr<Shared>> unsettled;
+  // Lives on the engine's thread and hears there of writes ending.
+  QObject notifier;
+  QStringList failures;  // files whose write failed, not reported yet
+  bool reportPosted = false;
+  std::function<void(const QString&)> reportFailure;
+
+  ~Impl() {
+    // Every write ends before its file closes; what failed can no longer be told.
+    for (const auto& h : handles) h->data->write.take();
+    for (const auto& d : unsettled) d->write.take();
+  }
 
   Handle* find(const QString& name) const {
     for (const auto& h : handles)
@@ -171,8 +237,14 @@ struct TableEngine::Impl {
   // the file) and its records are parked, unless someone else wrote to it.
   // A table mostly filled here is read again instead: reading shares
   // repeated texts, which makes its records smaller and faster to scan.
-  static void release(std::shared_ptr<Shared> data) {
-    if (!data || data.use_count() != 1 || !data->file->unchangedByOthers()) return;
+  // A file whose write goes on waits among the unsettled.
+  void release(std::shared_ptr<Shared> data) {
+    if (!data || data.use_count() != 1) return;
+    if (data->write.pending()) {
+      unsettled.push_back(std::move(data));
+      return;
+    }
+    if (data->failed || !data->file->unchangedByOthers()) return;
     if (data->appended > data->count / 2) return;
     data->file.reset();
     const TableStamp stamp = stampOf(data->path);
@@ -212,6 +284,105 @@ struct TableEngine::Impl {
     return nullptr;
   }
 
+  // The records of a file closed while its write goes on: they hold what
+  // the file will. Null when there are none, or the write failed.
+  std::shared_ptr<Shared> takeUnsettled(const QString& path, std::pair<std::uint64_t, std::uint64_t> identity) {
+    for (auto it = unsettled.begin(); it != unsettled.end(); ++it) {
+      if ((*it)->path != path || (*it)->identity != identity) continue;
+      std::shared_ptr<Shared> data = std::move(*it);
+      unsettled.erase(it);
+      if (data->write.done()) settle(*data);
+      return data->failed ? nullptr : data;
+    }
+    return nullptr;
+  }
+
+  // Takes the result of the file's write, waiting for it when it still
+  // goes on. False when the records are ahead of the file.
+  bool settle(Shared& s) {
+    if (s.write.pending() && !s.write.take()) {
+      s.failed = true;
+      failures << s.path;
+      postReport();
+    }
+    return !s.failed;
+  }
+
+  // A failure is told from the message loop, never from inside an operation
+  // whose caller goes on with the engine.
+  void postReport() {
+    if (reportPosted) return;
+    reportPosted = true;
+    QMetaObject::invokeMethod(
+        &notifier,
+        [this] {
+          reportPosted = false;
+          collectFinished();
+          reportFailures();
+        },
+        Qt::QueuedConnection);
+  }
+
+  void reportFailures() {
+    const QStringList paths = std::exchange(failures, {});
+    for (const QString& path : paths) {
+      if (reportFailure)
+        reportFailure(path);
+      else
+        qWarning("table write failed: %s", qPrintable(path));
+    }
+  }
+
+  // Takes up the writes that have ended: their results, and the files no
+  // name is left on.
+  void collectFinished() {
+    for (const auto& h : handles)
+      if (h->data->write.done()) settle(*h->data);
+    std::vector<std::shared_ptr<Shared>> ended;
+    for (auto it = unsettled.begin(); it != unsettled.end();) {
+      if ((*it)->write.done()) {
+        ended.push_back(std::move(*it));
+        it = unsettled.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto& data : ended) {
+      settle(*data);
+      release(std::move(data));
+    }
+  }
+
+  // Waits for every write of this engine and takes up the results.
+  bool settleAll() {
+    bool ok = true;
+    for (const auto& h : handles) ok = settle(*h->data) && ok;
+    std::vector<std::shared_ptr<Shared>> ended = std::move(unsettled);
+    unsettled.clear();
+    for (auto& data : ended) {
+      ok = settle(*data) && ok;
+      release(std::move(data));
+    }
+    return ok;
+  }
+
+  // Puts the work on the file into the background; the engine hears of its
+  // end on its own thread.
+  void startWrite(Shared& s, std::function<bool(TableFile&)> work) {
+    TableFile* file = s.file.get();
+    s.write = BackgroundWrite(
+        [file, work = std::move(work)] {
+          if (!work(*file)) return false;
+          // Folded into the file here, so that closing it later is cheap.
+          file->foldLog();
+          return true;
+        },
+        [this] {
+          QMetaObject::invokeMethod(
+              &notifier, [this] { collectFinished(); }, Qt::QueuedConnection);
+        });
+  }
+
   template <typename F>
   void forEachHandleOn(const Shared* s, F f) {
     for (const auto& h : handles)
@@ -244,7 +415,9 @@ bool TableEngine::openTable(const QString& path, const QString& alias) {
   const QString canonical = info.canonicalFilePath();
   sweepScratchFiles(QFileInfo(canonical).absolutePath());
   const auto identity = fileIdentity(canonical);
+  impl_->collectFinished();
   std::shared_ptr<Shared> shared = impl_->sharedFor(canonical, identity);
+  if (!shared) shared = impl_->takeUnsettled(canonical, identity);
   if (!shared) shared = Impl::openFile(canonical, identity);
   if (!shared) return false;
   const QString name = alias.isEmpty() ? path : alias;
@@ -276,6 +449,16 @@ bool TableEngine::closeTable(const QString& name) {
 
 void TableEngine::closeAllTables() { impl_->closeAll(); }
 
+bool TableEngine::settle() {
+  const bool ok = impl_->settleAll();
+  impl_->reportFailures();
+  return ok;
+}
+
+void TableEngine::setWriteFailureReporter(std::function<void(const QString&)> report) {
+  impl_->reportFailure = std::move(report);
+}
+
 int TableEngine::recordCount() const { return impl_->current ? impl_->current->data->count : 0; }
 
 int TableEngine::fieldCount() const { return impl_->current ? impl_->current->data->width() : 0; }
@@ -305,7 +488,7 @@ Value TableEngine::readField(const QString& name) const { return readField(field
 bool TableEngine::writeField(int number, const Value& value) {
   int index = 0;
   Shared* s = impl_->currentRecord(index);
-  if (!s || number < 1 || number > s->width()) return false;
+  if (!s || number < 1 || number > s->width() || !impl_->settle(*s)) return false;
   const Value fitted = fitToField(s->fields[number - 1], value);
   if (!s->file->update(s->ids[index], {number}, &fitted)) return false;
   s->row(index)[number - 1] = fitted;
@@ -379,6 +562,7 @@ bool TableEngine::appendRecord(const std::vector<Value>& values) {
   Handle* h = impl_->current;
   if (!h) return false;
   Shared* s = h->data.get();
+  if (!impl_->settle(*s)) return false;
   std::vector<Value> fitted(s->fields.size());
   for (int i = 0; i < s->width(); ++i)
     fitted[i] = fitToField(s->fields[i], static_cast<size_t>(i) < values.size() ? values[i] : Value());
@@ -401,7 +585,7 @@ bool TableEngine::appendBlankRecord() { return appendRecord({}); }
 bool TableEngine::modifyRecord(const std::vector<std::optional<Value>>& values) {
   int index = 0;
   Shared* s = impl_->currentRecord(index);
-  if (!s) return false;
+  if (!s || !impl_->settle(*s)) return false;
   std::vector<int> numbers;
   std::vector<Value> fitted;
   for (int i = 0; i < s->width() && static_cast<size_t>(i) < values.size(); ++i) {
@@ -416,10 +600,11 @@ bool TableEngine::modifyRecord(const std::vector<std::optional<Value>>& values) 
 
 int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::vector<FieldAssignment>& assignments) {
   Shared* s = impl_->currentTable();
-  if (!s || !condition) return -1;
+  if (!s || !condition || !impl_->settle(*s)) return -1;
   Handle* h = impl_->current;
   // A field named twice takes its last assignment.
-  std::vector<int> numbers;
+  ChangePlan plan;
+  std::vector<int>& numbers = plan.numbers;
   std::vector<const FieldAssignment*> chosen;
   for (const FieldAssignment& a : assignments) {
     const int number = s->numbers.value(a.field);
@@ -433,11 +618,12 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
     }
   }
   // Work out every new value first, each from the record as it was, then
-  // write the records it changes in one transaction and only then change
-  // the memory. Fixed values are fitted to their fields once.
+  // write the records it changes in one transaction and change the memory.
+  // Fixed values are fitted to their fields once.
   const size_t width = numbers.size();
-  std::vector<Value> fixed(width);
-  bool allFixed = true;
+  std::vector<Value>& fixed = plan.fixed;
+  fixed.resize(width);
+  bool& allFixed = plan.allFixed;
   for (size_t k = 0; k < width; ++k) {
     if (chosen[k]->routine)
       allFixed = false;
@@ -448,7 +634,7 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
   const int kept = h->cursor;
   int matched = 0;
   std::vector<int> rows;
-  std::vector<Value> fitted;
+  std::vector<Value>& fitted = plan.fitted;
   std::vector<Value> candidate(width);
   // Fixed values are compared where they lie, in the records passed over
   // too: when none of those differs, the records to change are exactly the
@@ -484,35 +670,39 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
   h->cursor = kept;
   if (s->count != count) return -1;
   if (rows.empty()) return matched;
-  const bool whole = allFixed && !othersDiffer && rows.size() * 8 >= static_cast<size_t>(count);
-  if (!s->file->begin()) return -1;
-  bool written;
-  if (whole) {
-    const std::optional<int> changed = s->file->updateWhereDiffering(numbers, fixed.data());
-    written = changed && *changed == static_cast<int>(rows.size());
-  } else {
-    std::vector<std::int64_t> ids;
-    ids.reserve(rows.size());
-    for (int i : rows) ids.push_back(s->ids[i]);
-    written = s->file->update(ids, numbers, allFixed ? fixed.data() : fitted.data(), allFixed);
+  plan.changing = rows.size();
+  plan.whole = allFixed && !othersDiffer && rows.size() * 8 >= static_cast<size_t>(count);
+  if (!plan.whole) {
+    plan.ids.reserve(rows.size());
+    for (int i : rows) plan.ids.push_back(s->ids[i]);
   }
-  if (!written) {
-    s->file->rollback();
-    return -1;
+  const auto apply = [&](bool keepValues) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+      Value* row = s->row(rows[r]);
+      for (size_t k = 0; k < width; ++k) {
+        if (allFixed)
+          row[numbers[k] - 1] = fixed[k];
+        else if (keepValues)
+          row[numbers[k] - 1] = fitted[r * width + k];
+        else
+          row[numbers[k] - 1] = std::move(fitted[r * width + k]);
+      }
+    }
+  };
+  if (rows.size() >= kBackgroundRecords && !s->file->readOnly()) {
+    apply(true);
+    impl_->startWrite(*s, [plan = std::move(plan)](TableFile& file) { return writeChanges(file, plan); });
+    return matched;
   }
-  if (!s->file->commit()) return -1;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    Value* row = s->row(rows[r]);
-    for (size_t k = 0; k < width; ++k)
-      row[numbers[k] - 1] = allFixed ? fixed[k] : std::move(fitted[r * width + k]);
-  }
+  if (!writeChanges(*s->file, plan)) return -1;
+  apply(false);
   return matched;
 }
 
 bool TableEngine::deleteRecords() {
   int index = 0;
   Shared* s = impl_->currentRecord(index);
-  if (!s) return false;
+  if (!s || !impl_->settle(*s)) return false;
   if (s->deleted[index]) return true;
   if (!s->file->markDeleted(s->ids[index])) return false;
   s->deleted[index] = 1;
@@ -521,7 +711,7 @@ bool TableEngine::deleteRecords() {
 
 int TableEngine::deleteRecords(const ConditionRoutine& condition) {
   Shared* s = impl_->currentTable();
-  if (!s || !condition) return -1;
+  if (!s || !condition || !impl_->settle(*s)) return -1;
   Handle* h = impl_->current;
   const int count = s->count;
   const int kept = h->cursor;
@@ -558,7 +748,7 @@ bool TableEngine::isDeleted() const {
 
 int TableEngine::purgeDeleted() {
   Shared* s = impl_->currentTable();
-  if (!s) return -1;
+  if (!s || !impl_->settle(*s)) return -1;
   const int removed = static_cast<int>(std::count(s->deleted.begin(), s->deleted.end(), 1));
   if (removed > 0) {
     if (!s->file->begin()) return -1;
@@ -600,7 +790,7 @@ bool TableEngine::removeAllRecords() {
   Handle* h = impl_->current;
   if (!h) return false;
   Shared* s = h->data.get();
-  if (!s->file->begin()) return false;
+  if (!impl_->settle(*s) || !s->file->begin()) return false;
   if (!s->file->removeAll()) {
     s->file->rollback();
     return false;
@@ -618,6 +808,7 @@ bool TableEngine::replaceAllRecords(const std::vector<std::vector<Value>>& recor
   Handle* h = impl_->current;
   if (!h) return false;
   Shared* s = h->data.get();
+  if (!impl_->settle(*s)) return false;
   const size_t width = s->fields.size();
   BigVector<Value> values;
   values.reserve(records.size() * width);
@@ -625,12 +816,18 @@ bool TableEngine::replaceAllRecords(const std::vector<std::vector<Value>>& recor
     for (size_t i = 0; i < width; ++i) values.push_back(fitToField(s->fields[i], i < record.size() ? record[i] : Value()));
   std::vector<std::int64_t> ids;
   ids.reserve(records.size());
-  if (!s->file->begin()) return false;
-  if (!s->file->removeAll() || !s->file->insert(values.data(), records.size(), ids)) {
-    s->file->rollback();
+  if (records.size() >= kBackgroundRecords && !s->file->readOnly()) {
+    // An emptied table numbers its new records from 1; the write checks it.
+    for (size_t i = 1; i <= records.size(); ++i) ids.push_back(static_cast<std::int64_t>(i));
+    auto written = std::make_shared<const BigVector<Value>>(values);
+    impl_->startWrite(*s, [written, expected = ids](TableFile& file) {
+      std::vector<std::int64_t> got;
+      got.reserve(expected.size());
+      return writeAllRecords(file, *written, expected.size(), got, &expected);
+    });
+  } else if (!writeAllRecords(*s->file, values, records.size(), ids)) {
     return false;
   }
-  if (!s->file->commit()) return false;
   s->ids = std::move(ids);
   s->deleted.assign(s->ids.size(), 0);
   shareRepeatedTexts(s->fields, values);

@@ -98,6 +98,17 @@ class TableEngine {
   bool closeTable(const QString& name);
   void closeAllTables();
 
+  // A change of many records (replaceMatching, replaceAllRecords) is made
+  // in memory at once and put into the file on a thread of its own; the
+  // table can be read, closed and opened again meanwhile, and its next
+  // write waits for it. A write that fails is reported through the
+  // reporter, from the message loop; the table's records are then read
+  // again from the file once it is closed, and written from no more.
+  // settle() waits for every such write and reports what failed; false
+  // when one did.
+  bool settle();
+  void setWriteFailureReporter(std::function<void(const QString& tablePath)> report);
+
   // The current table.
   int recordCount() const;
   int fieldCount() const;

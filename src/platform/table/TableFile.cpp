@@ -371,8 +371,10 @@ sqlite3_stmt* TableFile::statement(const QByteArray& sql) {
 
 bool TableFile::bindValue(sqlite3_stmt* st, int column, const Value& value) {
   if (value.kind() == Value::Kind::Text) {
-    const QString text = value.toText();
-    return sqlite3_bind_text16(st, column, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT) ==
+    static const char16_t empty = 0;
+    const QStringView text = value.textView();
+    const void* characters = text.isEmpty() ? static_cast<const void*>(&empty) : text.data();
+    return sqlite3_bind_text16(st, column, characters, static_cast<int>(text.size() * 2), SQLITE_TRANSIENT) ==
            SQLITE_OK;
   }
   return sqlite3_bind_int64(st, column, value.toInteger()) == SQLITE_OK;
@@ -381,9 +383,9 @@ bool TableFile::bindValue(sqlite3_stmt* st, int column, const Value& value) {
 // The values outlive the statement's step: SQLite reads texts in place.
 bool TableFile::bindKeptValue(sqlite3_stmt* st, int column, const Value& value) {
   if (value.kind() != Value::Kind::Text) return bindValue(st, column, value);
-  const QString text = value.toText();  // shares the value's characters
+  const QStringView text = value.textView();
   static const char16_t empty = 0;
-  const void* characters = text.isEmpty() ? static_cast<const void*>(&empty) : text.constData();
+  const void* characters = text.isEmpty() ? static_cast<const void*>(&empty) : text.data();
   return sqlite3_bind_text16(st, column, characters, static_cast<int>(text.size() * 2), SQLITE_STATIC) == SQLITE_OK;
 }
 
@@ -623,6 +625,8 @@ bool TableFile::commit() {
   rollback();
   return false;
 }
+
+void TableFile::foldLog() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
 
 void TableFile::rollback() {
   if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");

@@ -62,6 +62,8 @@ class TableFile {
   bool begin();
   bool commit();
   void rollback();
+  // Copies what the log holds into the file itself, as far as readers allow.
+  void foldLog();
 
  private:
   TableFile() = default;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/files/Files.h"
+#include "platform/table/BackgroundWrite.h"
 #include "platform/table/TableScratch.h"
 
 namespace quorlin::table {
@@ -15,6 +16,8 @@ bool installTableFile(const QString& source, const QString& target,
   // The engine adds ".edb" to a path without it; a file named otherwise
   // could not be checked, only the wrong one beside it.
   if (!source.endsWith(QStringLiteral(".edb"), Qt::CaseInsensitive) || !files::isFile(source)) return false;
+  // Neither file is copied or replaced while one of our writes goes into it.
+  waitForBackgroundWrites();
   {
     // A private engine: the program's open tables stay as they are. Closing
     // the source again also folds its own journal into the file we copy.

@@ -1,6 +1,7 @@
 #pragma once
 // A value read from or written to a table field.
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 namespace quorlin::table {
@@ -26,6 +27,10 @@ class Value {
   // Text of the value: a text as it is, a number in decimal, a logical as
   // "1"/"0", null as the empty text.
   QString toText() const;
+  // The characters of a text value where it keeps them (empty for the
+  // other kinds): read without taking a share of the text, so another
+  // thread can read them while this one copies the value around.
+  QStringView textView() const { return kind_ == Kind::Text ? QStringView(text_) : QStringView(); }
   // Number of the value: a text is read by the number-reading rule
   // (empty or non-numeric 0), a logical is 1 or 0, null is 0.
   double toNumber() const;

@@ -1,0 +1,161 @@
+// Changes of many records are made in memory at once and written into the
+// file on a thread of their own: the file ends up holding exactly what the
+// engine shows, the table stays usable meanwhile, and a write that fails is
+// reported and never taken for done.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include "platform/table/BackgroundWrite.h"
+#include "platform/table/Conditions.h"
+#include "platform/table/TableEngine.h"
+#include "support/TestFolders.h"
+
+using namespace quorlin;
+using namespace quorlin::table;
+
+namespace {
+
+// Comfortably above the size from which writes leave the caller's thread.
+constexpr int kRecords = 6000;
+
+QString makeTable(testsupport::ProgramFolderFixture& folder, const QString& name) {
+  const QString path = folder.makeFolder(QStringLiteral("后台")) + QLatin1Char('/') + name;
+  EXPECT_TRUE(TableEngine::createTable(path, {{"名称", kText, 20}, {"数量", kInteger, 0}, {"选中", kLogical, 0}}));
+  std::vector<std::vector<Value>> records;
+  for (int i = 0; i < kRecords; ++i) records.push_back({QStringLiteral("记录%1").arg(i), i % 5, false});
+  EXPECT_TRUE(tables().openTable(path));
+  EXPECT_TRUE(tables().replaceAllRecords(records));
+  tables().closeAllTables();
+  EXPECT_TRUE(tables().settle());
+  return path;
+}
+
+// One number read straight from the file, behind the engine.
+long long sqlNumber(const QString& path, const char* sql) {
+  sqlite3* db = nullptr;
+  long long out = -1;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      out = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+// Another program holding the file's write lock.
+struct WriteLock {
+  sqlite3* db = nullptr;
+  explicit WriteLock(const QString& path) {
+    sqlite3_open(path.toUtf8().constData(), &db);
+    held = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~WriteLock() {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  bool held = false;
+};
+
+TEST(BackgroundWrite, TheFileEndsUpHoldingWhatTheEngineShowed) {
+  testsupport::ProgramFolderFixture folder;
+  const QString path = makeTable(folder, QStringLiteral("题库.edb"));
+
+  // Reset, then list again at once, as the workbench does: the second
+  // opening takes up the records while their write may still go on.
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(tables().replaceMatching([](const Record& r) { return r.field(2).toNumber() != 0; }, {{"数量", Value(0)}}),
+            kRecords / 5 * 4);
+  tables().closeTable();
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(tables().countMatching(numberEquals("数量", 0)), kRecords);
+  // A second change of every record waits for the first and goes after it.
+  EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"数量", addToNumber("数量", 2)}}), kRecords);
+  EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"选中", Value(true)}}), kRecords);
+  // A small write right after waits too, and lands on the right record.
+  ASSERT_TRUE(tables().goToRecord(10));
+  ASSERT_TRUE(tables().writeField("名称", QStringLiteral("改过")));
+  tables().closeAllTables();
+
+  ASSERT_TRUE(tables().settle());
+  // Settled and closed, the table is whole in its own file again.
+  EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+  EXPECT_EQ(sqlNumber(path, "SELECT count(*) FROM edb_records WHERE f2 = 2 AND f3 = 1"), kRecords);
+  EXPECT_EQ(sqlNumber(path, "SELECT id FROM edb_records WHERE f1 = '改过'"), 10);
+}
+
+TEST(BackgroundWrite, ReplacedRecordsKeepTheirNumbersInTheFile) {
+  testsupport::ProgramFolderFixture folder;
+  const QString path = makeTable(folder, QStringLiteral("抽题.edb"));
+  std::vector<std::vector<Value>> records;
+  for (int i = 0; i < kRecords / 2; ++i) records.push_back({QStringLiteral("新%1").arg(i), i, i % 2 == 0});
+  ASSERT_TRUE(tables().openTable(path));
+  ASSERT_TRUE(tables().replaceAllRecords(records));
+  EXPECT_EQ(tables().recordCount(), kRecords / 2);
+  // Record 7 of the engine is record 7 of the file, written or not yet.
+  ASSERT_TRUE(tables().goToRecord(7));
+  ASSERT_TRUE(tables().writeField("数量", Value(700)));
+  tables().closeAllTables();
+  ASSERT_TRUE(tables().settle());
+  EXPECT_EQ(sqlNumber(path, "SELECT count(*) FROM edb_records"), kRecords / 2);
+  EXPECT_EQ(sqlNumber(path, "SELECT f2 FROM edb_records WHERE f1 = '新6'"), 700);
+  EXPECT_EQ(sqlNumber(path, "SELECT count(*) FROM edb_records WHERE f3 = 1"), kRecords / 4);
+  EXPECT_EQ(sqlNumber(path, "SELECT max(id) FROM edb_records"), kRecords / 2);
+}
+
+TEST(BackgroundWrite, AFailedWriteIsReportedAndNeverTakenForDone) {
+  testsupport::ProgramFolderFixture folder;
+  const QString path = makeTable(folder, QStringLiteral("锁住.edb"));
+  QStringList reported;
+  tables().setWriteFailureReporter([&](const QString& table) { reported << table; });
+
+  {
+    WriteLock other(path);
+    ASSERT_TRUE(other.held);
+    ASSERT_TRUE(tables().openTable(path));
+    EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"数量", Value(9)}}), kRecords);
+    // Told from the message loop once the write has given up waiting.
+    QElapsedTimer waited;
+    waited.start();
+    while (reported.isEmpty() && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(QFileInfo(reported.front()).fileName(), QStringLiteral("锁住.edb"));
+    // The records in memory are ahead of the file: nothing more is written
+    // from them, even with the lock gone.
+  }
+  ASSERT_TRUE(tables().goToRecord(1));
+  EXPECT_FALSE(tables().writeField("数量", Value(1)));
+  EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"数量", Value(3)}}), -1);
+  EXPECT_FALSE(tables().settle());
+  tables().closeAllTables();
+  tables().setWriteFailureReporter(nullptr);
+
+  // Opened again, the table shows what its file holds, and takes writes.
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(tables().countMatching(numberEquals("数量", 9)), 0);
+  EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"数量", Value(4)}}), kRecords);
+  tables().closeAllTables();
+  EXPECT_TRUE(tables().settle());
+  EXPECT_EQ(sqlNumber(path, "SELECT count(*) FROM edb_records WHERE f2 = 4"), kRecords);
+  EXPECT_EQ(reported.size(), 1);
+}
+
+TEST(BackgroundWrite, WaitingForAllWritesLeavesNoneRunning) {
+  testsupport::ProgramFolderFixture folder;
+  const QString path = makeTable(folder, QStringLiteral("等待.edb"));
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"数量", Value(8)}}), kRecords);
+  // What copying a table file waits for: its write is in the file.
+  waitForBackgroundWrites();
+  EXPECT_EQ(sqlNumber(path, "SELECT count(*) FROM edb_records WHERE f2 = 8"), kRecords);
+  tables().closeAllTables();
+  EXPECT_TRUE(tables().settle());
+}
+
+}  // namespace
