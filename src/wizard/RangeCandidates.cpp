@@ -15,6 +15,9 @@ bool withinLimits(const RangeCriteria& c, double difficulty, double drawCount) {
          difficulty - c.highestDifficulty <= text::kNumberTolerance;
 }
 
+// Room for the different copies of a field's texts one pass meets.
+constexpr size_t kSeenSlots = 8192;
+
 }  // namespace
 
 bool meetsRange(const RangeCriteria& c, const QuestionFacts& r) {
@@ -39,37 +42,77 @@ RecordRangeTests::RecordRangeTests(const std::vector<RangeCriteria>& ranges, con
     }
     tests_.push_back(test);
   }
-  answers_.resize(texts_.size());
+  for (FieldTexts& f : fields_) f.seen.resize(kSeenSlots);
+  matches_.resize(fields_.size());
 }
 
 int RecordRangeTests::textPosition(int field, const QString& text) {
-  for (size_t k = 0; k < texts_.size(); ++k)
-    if (texts_[k].first == field && texts_[k].second.toText() == text) return static_cast<int>(k);
-  texts_.emplace_back(field, table::Value(text));
-  return static_cast<int>(texts_.size()) - 1;
+  auto f = std::find_if(fields_.begin(), fields_.end(), [&](const FieldTexts& t) { return t.field == field; });
+  if (f == fields_.end()) f = fields_.insert(fields_.end(), FieldTexts{field, {}, {}, 0});
+  const size_t fieldIndex = static_cast<size_t>(f - fields_.begin());
+  auto at = std::find(f->texts.begin(), f->texts.end(), text);
+  const int place = static_cast<int>(at - f->texts.begin());
+  if (at == f->texts.end()) f->texts.push_back(text);
+  for (size_t k = 0; k < places_.size(); ++k)
+    if (places_[k] == std::make_pair(fieldIndex, place)) return static_cast<int>(k);
+  places_.emplace_back(fieldIndex, place);
+  return static_cast<int>(places_.size()) - 1;
 }
 
-bool RecordRangeTests::sameText(const table::Record& r, int position) const {
-  signed char& answer = answers_[static_cast<size_t>(position)];
-  if (answer < 0) {
-    // Compared where the record holds it: a copy would cost more than the test.
-    const auto& [field, text] = texts_[static_cast<size_t>(position)];
-    const table::Value& value = r.field(field);
-    answer = (value.kind() == table::Value::Kind::Text ? value == text : value.toText() == text.toText()) ? 1 : 0;
+std::uint64_t RecordRangeTests::matchingTexts(size_t fieldIndex, const table::Value& value) const {
+  const FieldTexts& f = fields_[fieldIndex];
+  const auto compare = [&](const QString& asText) {
+    std::uint64_t bits = 0;
+    for (size_t k = 0; k < f.texts.size() && k < 64; ++k)
+      if (f.texts[k] == asText) bits |= std::uint64_t{1} << k;
+    return bits;
+  };
+  if (value.kind() != table::Value::Kind::Text) return compare(value.toText());
+  const QStringView text = value.textView();
+  // Compared where the record holds it: a copy would cost more than the test.
+  const auto compareView = [&] {
+    std::uint64_t bits = 0;
+    for (size_t k = 0; k < f.texts.size() && k < 64; ++k)
+      if (QStringView(f.texts[k]) == text) bits |= std::uint64_t{1} << k;
+    return bits;
+  };
+  const auto address = reinterpret_cast<std::uintptr_t>(text.data());
+  size_t slot = static_cast<size_t>((address >> 4) * 0x9E3779B97F4A7C15ULL >> 40) & (kSeenSlots - 1);
+  for (size_t probe = 0; probe < kSeenSlots; ++probe, slot = (slot + 1) & (kSeenSlots - 1)) {
+    FieldTexts::Seen& seen = f.seen[slot];
+    if (seen.size < 0) {
+      const std::uint64_t bits = compareView();
+      // Kept while the table has room; a field of mostly different texts
+      // fills it and is compared record by record from then on.
+      if (f.used * 2 < kSeenSlots) {
+        seen = {text.data(), text.size(), bits};
+        ++f.used;
+      }
+      return bits;
+    }
+    if (seen.characters == text.data() && seen.size == text.size()) return seen.matches;
   }
-  return answer != 0;
+  return compareView();
 }
 
 const std::vector<size_t>& RecordRangeTests::covering(const table::Record& r) const {
   covering_.clear();
-  std::fill(answers_.begin(), answers_.end(), static_cast<signed char>(-1));
+  for (size_t f = 0; f < fields_.size(); ++f) matches_[f] = matchingTexts(f, r.field(fields_[f].field));
+  const auto same = [&](int position) {
+    const auto& [field, place] = places_[static_cast<size_t>(position)];
+    if (place < 64) return (matches_[field] >> place & 1) != 0;
+    const FieldTexts& f = fields_[field];
+    const table::Value& value = r.field(f.field);
+    const QString& text = f.texts[static_cast<size_t>(place)];
+    return value.kind() == table::Value::Kind::Text ? value.textView() == QStringView(text) : value.toText() == text;
+  };
   // The numbers stand further into the record: read only for a record some
   // range names, most records are passed over sooner.
   bool numbersRead = false;
   double difficulty = 0, drawCount = 0;
   for (size_t k = 0; k < tests_.size(); ++k) {
     const Test& t = tests_[k];
-    if (t.type < 0 || !sameText(r, t.name) || !sameText(r, t.type)) continue;
+    if (t.type < 0 || !same(t.name) || !same(t.type)) continue;
     if (!numbersRead) {
       difficulty = r.field(difficultyField_).toNumber();
       drawCount = r.field(drawCountField_).toNumber();

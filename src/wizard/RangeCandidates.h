@@ -4,6 +4,7 @@
 // records once for all its ranges where the engine holds them.
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,7 +36,8 @@ class RecordRangeTests {
  public:
   RecordRangeTests(const std::vector<RangeCriteria>& ranges, const table::TableEngine& engine);
   // The ranges (their positions in the list, from 0) that cover the record,
-  // in list order; valid until the next call.
+  // in list order; valid until the next call. One object serves one pass
+  // over records that do not change meanwhile.
   const std::vector<size_t>& covering(const table::Record& record) const;
 
  private:
@@ -45,12 +47,30 @@ class RecordRangeTests {
     int name = -1;
   };
   int textPosition(int field, const QString& text);
-  bool sameText(const table::Record& record, int position) const;
+  // The texts of the field's list that the value equals, as bits by their
+  // place in that list.
+  std::uint64_t matchingTexts(size_t field, const table::Value& value) const;
+
+  // A field some range names, with the texts it is compared with. Records
+  // read from a file share one copy of each repeated text: the answer for a
+  // copy is kept, so most records are answered without comparing.
+  struct FieldTexts {
+    int field = 0;
+    std::vector<QString> texts;
+    struct Seen {
+      const QChar* characters = nullptr;
+      qsizetype size = -1;
+      std::uint64_t matches = 0;
+    };
+    mutable std::vector<Seen> seen;  // open addressing by the characters' address
+    mutable size_t used = 0;
+  };
 
   std::vector<Test> tests_;
-  std::vector<std::pair<int, table::Value>> texts_;  // field number and text
+  std::vector<FieldTexts> fields_;
+  std::vector<std::pair<size_t, int>> places_;  // per text position: its field in fields_ and place there
   int difficultyField_ = 0, drawCountField_ = 0;
-  mutable std::vector<signed char> answers_;  // per text for the record: -1 not compared yet
+  mutable std::vector<std::uint64_t> matches_;  // per field in fields_, for the record at hand
   mutable std::vector<size_t> covering_;
 };
 

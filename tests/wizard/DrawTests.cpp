@@ -107,6 +107,34 @@ TEST_F(DrawTest, CandidatesAreTheRecordsTheRangeTestAccepts) {
   }
 }
 
+// One draw tests every range at once, and keeps what it found for each copy
+// of a repeated text: over many ranges naming many texts of one field, every
+// range still gets exactly the candidates the dialog's test finds for it.
+TEST_F(DrawTest, ManyRangesAtOnceFindWhatEachFindsAlone) {
+  const QString c = u("选择题"), f = u("填空题");
+  for (int i = 0; i < 300; ++i)
+    banktest::addQuestion(s,
+                          question(QStringLiteral("q%1.doc").arg(i), i % 3 == 0 ? u("第一章") : u("第二章"), u("第一节"),
+                                   QStringLiteral("点%1").arg(i % 80), i % 4 == 0 ? f : c, i % 5, i % 3),
+                          false);
+  std::vector<ExamPointRange> ranges;
+  for (int k = 0; k < 80; ++k)
+    ranges.push_back(row(RangeKind::KnowledgePoint, "", k % 7 == 0 ? "填空题" : "选择题", k % 2 ? "0-9" : "1-3", "9"));
+  for (int k = 0; k < 80; ++k) ranges[static_cast<size_t>(k)].name = QStringLiteral("点%1").arg(k);
+  ranges.push_back(row(RangeKind::Chapter, "第二章", "选择题", "0-9", "1"));
+  ranges.push_back(row(RangeKind::Section, "第一节", "填空题", "2-4", "9"));
+
+  const DrawResult result = draw(ranges);
+  ASSERT_TRUE(result.tablesOpened);
+  const QuestionRecords records = QuestionRecords::read(questionTable);
+  for (size_t k = 0; k < ranges.size(); ++k) {
+    SCOPED_TRACE(ranges[k].name.toStdString());
+    QStringList expected;
+    for (int index : records.candidates(criteriaOfRow(ranges[k]))) expected << records.at(index).document;
+    EXPECT_EQ(candidates(result, static_cast<int>(k)), expected);
+  }
+}
+
 TEST_F(DrawTest, PicksAsManyAsAskedNeverMoreThanTheCandidates) {
   struct Case {
     const char* count;
