@@ -196,6 +196,7 @@ void benchAddAll() {
         workbench::listMatching(questionTable(), table::textEquals(bank::kChapter, chapterOf(i))));
     window.currentPaperNode =
         window.addPaperTreeItem(0, QStringLiteral("试卷%1").arg(i), workbench::kPaperImage);
+    table::tables().settle();  // the earlier run's marks are in the file
     adding.push_back(timeMs([&] {
       window.addAllQuestionsToPaper();
       QApplication::processEvents();
