@@ -40,15 +40,23 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-double timed(const std::function<void()>& work, const std::function<void()>& prepare = {}, int rounds = 7) {
-  std::vector<double> ms;
+// The median time of the work, each run after the preparation has reached
+// the file (large changes are written beside the caller). With `stored`,
+// also the median time until the work itself has reached the file.
+double timed(const std::function<void()>& work, const std::function<void()>& prepare = {}, int rounds = 7,
+             double* stored = nullptr) {
+  std::vector<double> ms, inFile;
   QElapsedTimer timer;
   for (int i = 0; i < rounds; ++i) {
     if (prepare) prepare();
+    tables().settle();
     timer.start();
     work();
     ms.push_back(timer.nsecsElapsed() / 1e6);
+    tables().settle();
+    inFile.push_back(timer.nsecsElapsed() / 1e6);
   }
+  if (stored) *stored = median(inFile);
   return median(ms);
 }
 
@@ -111,6 +119,7 @@ int main() {
   const ConditionRoutine everyEleventh = [](const Record& r) {
     return r.field(bank::kDocument).toText().section(QLatin1Char('.'), 0, 0).toInt() % 11 == 0;
   };
+  double stored = 0;
   const double clearMarks = timed(
       [&] {
         t.openTable(path);
@@ -122,8 +131,9 @@ int main() {
         t.replaceMatching(everyEleventh, {{bank::kChecked, Value(true)}});
         t.closeTable();
       },
-      5);
-  std::printf("全部取消 over %d records (%d marked): %.1f ms (target 200 ms)\n", kRecords, kRecords / 11, clearMarks);
+      5, &stored);
+  std::printf("全部取消 over %d records (%d marked): %.1f ms (target 200 ms); in the file after %.1f ms\n", kRecords,
+              kRecords / 11, clearMarks, stored);
 
   // 提取次数清0: 次数 of every record to 0, six in seven of them not 0 before.
   const ValueRoutine spread = [](const Record& r) {
@@ -140,8 +150,9 @@ int main() {
         t.replaceMatching(anyRecord(), {{bank::kDrawCount, spread}});
         t.closeTable();
       },
-      5);
-  std::printf("提取次数清0 over %d records: %.1f ms (target 200 ms)\n", kRecords, resetCounts);
+      5, &stored);
+  std::printf("提取次数清0 over %d records: %.1f ms (target 200 ms); in the file after %.1f ms\n", kRecords, resetCounts,
+              stored);
   t.closeAllTables();
   return 0;
 }
