@@ -206,8 +206,7 @@ TEST_F(NewBankTest, BrowseAndCancel) {
 TEST_F(NewBankTest, NoControlIsCutOrCoveredAndNoBandIsLeft) {
   NewBankDialog d;
   d.show();
-  EXPECT_EQ(testsupport::lowControls(d).join(", ").toStdString(), "");
-  EXPECT_EQ(testsupport::overlappingControls(d).join(", ").toStdString(), "");
+  EXPECT_EQ(testsupport::layoutFaults(d).join(", ").toStdString(), "");
   const int rightMargin = d.width() - (d.browseButton->geometry().right() + 1);
   EXPECT_EQ(testsupport::bandBelow(d), rightMargin);
   EXPECT_EQ(d.okButton->geometry().topLeft(), QPoint(182, 185));

@@ -134,10 +134,7 @@ TEST_F(EntryWindow, OpensBesideWriterWithEveryControlInPlace) {
 TEST_F(EntryWindow, NoControlIsCutOrCoveredAndNoBandIsLeft) {
   window_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  EXPECT_EQ(testsupport::lowControls(*window_).join(", ").toStdString(), "");
-  for (const char* group : {"分组框1", "分组框2"})
-    EXPECT_EQ(testsupport::overlappingControls(*child<QWidget>(group)).join(", ").toStdString(), "") << group;
-  EXPECT_EQ(testsupport::overlappingControls(*window_).join(", ").toStdString(), "");
+  EXPECT_EQ(testsupport::layoutFaults(*window_).join(", ").toStdString(), "");
   // The groups' own margin below them and on their right, nothing more.
   EXPECT_EQ(testsupport::bandBelow(*window_), 2);
   EXPECT_EQ(window_->width(), child<QWidget>("分组框2")->geometry().right() + 1 + 2);
@@ -372,7 +369,7 @@ TEST(DuplicateNoticeWindow, ShowsCentredOnTopAndClosesItself) {
     EXPECT_EQ(notice.windowTitle(), QStringLiteral("试题重复！"));
     EXPECT_EQ(notice.width(), 119);
     EXPECT_EQ(testsupport::bandBelow(notice), 6) << "the label's own margin, no empty band";
-    EXPECT_EQ(testsupport::lowControls(notice).join(", ").toStdString(), "");
+    EXPECT_EQ(testsupport::layoutFaults(notice).join(", ").toStdString(), "");
     EXPECT_TRUE(notice.windowFlags() & Qt::WindowStaysOnTopHint);
     const QRect screen = notice.screen()->geometry();
     EXPECT_EQ(notice.pos(), QPoint(static_cast<int>(screen.width() / 2.0 - notice.width() / 2.0),

@@ -12,8 +12,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "LayoutChecks.h"
 #include "WizardTestSupport.h"
+#include "support/LayoutChecks.h"
 #include "platform/RunState.h"
 #include "platform/ui/Boxes.h"
 #include "wizard/PaperHeaderStep.h"
@@ -23,9 +23,19 @@
 namespace quorlin::wizard {
 namespace {
 
-using wizardtest::inWindow;
-using wizardtest::textRect;
+using testsupport::inWindow;
 using wizardtest::u;
+
+// Where a label's text stands, in window coordinates.
+QRect textRect(const QLabel* label, const QWidget& window) {
+  const QRect r = label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(), label->alignment(), true,
+                                               label->text());
+  return r.translated(label->mapTo(&window, QPoint(0, 0)));
+}
+
+// The wizard's windows are laid out by Qt's layouts: every control gets its
+// size hint.
+const testsupport::LayoutRules kLaidOutByQt{testsupport::LayoutRules::Hint::All};
 
 const QString kUnset = u("题库中满足条件的试题共有x题");
 
@@ -88,7 +98,7 @@ TEST_F(StepLayoutTest, RangeDialogShowsBothDifficultyWordsBesideTheirCombos) {
     EXPECT_GT(textRect(to, d).left(), first.right());
     EXPECT_LT(textRect(to, d).right(), second.left());
     EXPECT_EQ(textRect(to, d).width(), to->fontMetrics().horizontalAdvance(u("到")));
-    wizardtest::expectSoundLayout(d);
+    EXPECT_EQ(testsupport::layoutFaults(d, kLaidOutByQt).join(u("\n")).toStdString(), "");
   }
 }
 
@@ -101,7 +111,7 @@ TEST_F(StepLayoutTest, HeaderStepKeepsTheSourceOptionOffTheSetterBox) {
     h.show();
     QApplication::processEvents();
     EXPECT_FALSE(inWindow(h.showSourceCheck, h).intersects(inWindow(h.setterEdit, h)));
-    wizardtest::expectSoundLayout(h);
+    EXPECT_EQ(testsupport::layoutFaults(h, kLaidOutByQt).join(u("\n")).toStdString(), "");
     // A click on the box's lower edge goes into the box.
     QTest::mouseClick(h.setterEdit, Qt::LeftButton, {}, QPoint(h.setterEdit->width() / 2, h.setterEdit->height() - 1));
     EXPECT_FALSE(h.showSourceCheck->isChecked());
@@ -115,7 +125,7 @@ TEST_F(StepLayoutTest, RangeListStepIsLaidOutSoundly) {
     RangeListStep step;
     step.show();
     QApplication::processEvents();
-    wizardtest::expectSoundLayout(step);
+    EXPECT_EQ(testsupport::layoutFaults(step, kLaidOutByQt).join(u("\n")).toStdString(), "");
   }
 }
 
@@ -209,7 +219,7 @@ TEST_F(StepLayoutTest, EscClosesNeitherStepButCancelsTheRangeDialog) {
                      static_cast<QWidget*>(step.addButton)}) {
     w->setFocus();
     QTest::keyClick(w, Qt::Key_Escape);
-    EXPECT_TRUE(step.isVisible()) << wizardtest::describe(w).toStdString();
+    EXPECT_TRUE(step.isVisible()) << testsupport::describe(w).toStdString();
   }
   EXPECT_EQ(step.rowCount(), 1);
 
@@ -221,7 +231,7 @@ TEST_F(StepLayoutTest, EscClosesNeitherStepButCancelsTheRangeDialog) {
                      static_cast<QWidget*>(header.publishButton)}) {
     w->setFocus();
     QTest::keyClick(w, Qt::Key_Escape);
-    EXPECT_TRUE(header.isVisible()) << wizardtest::describe(w).toStdString();
+    EXPECT_TRUE(header.isVisible()) << testsupport::describe(w).toStdString();
   }
   EXPECT_EQ(header.headerStepResult, HeaderStepResult::Back);
   header.close();
