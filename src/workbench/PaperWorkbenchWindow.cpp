@@ -468,10 +468,12 @@ void PaperWorkbenchWindow::layoutFilterGroup() {
   const int courseW = groupW * 2 / 3;
   QWidget* const left[] = {courseCombo_, chapterCombo_, sectionCombo_, knowledgePointCombo_, sourceEdit_};
   QWidget* const right[] = {typeCombo_, levelCombo_, difficultyCombo_, saveInfoButton_, editQuestionButton_};
-  // The left column ends where the right one starts at courseW + 1.
+  // The left column ends where the right one starts at courseW + 1; the
+  // right one ends at the group's edge at the latest.
+  const int rightW = std::min(courseW / 2, groupW - courseW - 1);
   for (int row = 0; row < 5; ++row) {
     left[row]->setGeometry(2, rowTop(row), courseW - 1, rowH);
-    right[row]->setGeometry(courseW + 1, rowTop(row), courseW / 2, rowH);
+    right[row]->setGeometry(courseW + 1, rowTop(row), rightW, rowH);
   }
   const int pictureTop = rowTop(5) + 3;
   pictureBox_->setGeometry(1, pictureTop, groupW - 2,

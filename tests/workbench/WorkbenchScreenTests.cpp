@@ -112,9 +112,7 @@ TEST_P(WorkbenchScreen, TheTypeFilterStaysRightOfTheCountWhateverItsDigits) {
 
 TEST_P(WorkbenchScreen, NoControlOverlapsAnotherOrFallsShortOfItsFont) {
   window_->setCountLabel(100000);
-  // The filter group's right column reaches one pixel past the group's edge
-  // at this width, under the group's frame.
-  const testsupport::LayoutRules rules{testsupport::LayoutRules::Hint::Captioned, 1};
+  const testsupport::LayoutRules rules{testsupport::LayoutRules::Hint::Captioned};
   EXPECT_EQ(testsupport::layoutFaults(*window_, rules).join(", ").toStdString(), "");
 }
 
