@@ -10,6 +10,9 @@
 
 #include <sqlite3.h>
 
+#include <future>
+#include <memory>
+
 #include "platform/table/BackgroundWrite.h"
 #include "platform/table/Conditions.h"
 #include "platform/table/TableEngine.h"
@@ -63,6 +66,29 @@ struct WriteLock {
   bool held = false;
 };
 
+// Whoever the end of a write is told to must find it done: the engine takes
+// up ended writes only when told, and a write found still running then
+// would wait unreported until the next table is opened.
+TEST(BackgroundWrite, IsDoneForWhomeverItsEndIsToldTo) {
+  for (const bool succeeds : {true, false}) {
+    std::promise<void> go;
+    std::shared_future<void> started = go.get_future().share();
+    std::promise<bool> told;
+    BackgroundWrite write;
+    write = BackgroundWrite(
+        [started, succeeds] {
+          started.wait();
+          return succeeds;
+        },
+        [&] { told.set_value(write.done()); });
+    EXPECT_FALSE(write.done());
+    go.set_value();
+    EXPECT_TRUE(told.get_future().get()) << succeeds;
+    EXPECT_EQ(write.take(), succeeds);
+    EXPECT_FALSE(write.pending());
+  }
+}
+
 TEST(BackgroundWrite, TheFileEndsUpHoldingWhatTheEngineShowed) {
   testsupport::ProgramFolderFixture folder;
   const QString path = makeTable(folder, QStringLiteral("题库.edb"));
@@ -114,6 +140,11 @@ TEST(BackgroundWrite, AFailedWriteIsReportedAndNeverTakenForDone) {
   const QString path = makeTable(folder, QStringLiteral("锁住.edb"));
   QStringList reported;
   tables().setWriteFailureReporter([&](const QString& table) { reported << table; });
+  // Not left pointing at this test's list, however the test ends.
+  const std::unique_ptr<void, void (*)(void*)> forget(&reported, [](void*) {
+    tables().setWriteFailureReporter(nullptr);
+    tables().closeAllTables();
+  });
 
   {
     WriteLock other(path);
@@ -134,7 +165,6 @@ TEST(BackgroundWrite, AFailedWriteIsReportedAndNeverTakenForDone) {
   EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"数量", Value(3)}}), -1);
   EXPECT_FALSE(tables().settle());
   tables().closeAllTables();
-  tables().setWriteFailureReporter(nullptr);
 
   // Opened again, the table shows what its file holds, and takes writes.
   ASSERT_TRUE(tables().openTable(path));

@@ -1,6 +1,6 @@
 #include "platform/table/BackgroundWrite.h"
 
-#include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -28,8 +28,12 @@ BackgroundWrite::BackgroundWrite(std::function<bool()> work, std::function<void(
     std::lock_guard<std::mutex> hold(running().lock);
     ++running().count;
   }
-  auto run = [work = std::move(work), ended = std::move(ended)] {
+  auto outcome = std::make_shared<std::atomic<int>>(kRunning);
+  done_ = outcome;
+  auto run = [work = std::move(work), ended = std::move(ended), outcome] {
     const bool ok = work();
+    // Told before `ended` runs: whoever it tells finds the write done.
+    outcome->store(ok ? kSucceeded : kFailed, std::memory_order_release);
     {
       std::lock_guard<std::mutex> hold(running().lock);
       --running().count;
@@ -56,12 +60,13 @@ BackgroundWrite& BackgroundWrite::operator=(BackgroundWrite&& other) noexcept {
   if (this != &other) {
     if (result_.valid()) result_.wait();
     result_ = std::move(other.result_);
+    done_ = std::move(other.done_);
   }
   return *this;
 }
 
 bool BackgroundWrite::done() const {
-  return result_.valid() && result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  return result_.valid() && done_ && done_->load(std::memory_order_acquire) != kRunning;
 }
 
 bool BackgroundWrite::take() { return result_.valid() ? result_.get() : true; }

@@ -3,8 +3,10 @@
 // window goes on at once: the engine has already made the change in its
 // records in memory. The file's connection belongs to the write until its
 // result has been taken.
+#include <atomic>
 #include <functional>
 #include <future>
+#include <memory>
 
 namespace quorlin::table {
 
@@ -27,7 +29,11 @@ class BackgroundWrite {
   bool take();
 
  private:
+  enum : int { kRunning, kSucceeded, kFailed };
   std::future<bool> result_;
+  // Set by the work's thread as soon as the work is done, before `ended`
+  // runs; the future is ready only once the thread is through.
+  std::shared_ptr<std::atomic<int>> done_;
 };
 
 // Waits until every write started in this process has ended: before a table
