@@ -7,6 +7,8 @@
 //   addall   全部加入 of 25,000 listed rows
 //   uncheck  全部取消 with the whole bank listed
 //   reset    提取次数清0 with the whole bank listed
+//   search   关键词搜索 for a keyword every preview holds, and for a rare one
+//   delete   删除 of one question with the whole bank listed
 // Run by hand: build/bench/bench_workbench_list [mode …] (every mode when none).
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,6 +32,7 @@
 #include "platform/RunState.h"
 #include "platform/table/Conditions.h"
 #include "platform/table/TableEngine.h"
+#include "platform/ui/Boxes.h"
 #include "workbench/PaperRules.h"
 #include "workbench/PaperWorkbenchWindow.h"
 #include "workbench/QuestionListModel.h"
@@ -89,12 +92,16 @@ double timeMs(const std::function<void()>& run) {
   return timer.nsecsElapsed() / 1e6;
 }
 
-// Prints the median of the runs (wall and CPU) beside the target; the CPU median.
+// Prints the median of the runs (wall and CPU) beside the target, if the
+// row has one (0: none); the CPU median.
 double report(const char* what, double ms, double targetMs) {
   const double cpu = cpuRuns.empty() ? 0 : median(cpuRuns);
   cpuRuns.clear();
-  std::printf("%-40s median %8.1f ms (cpu %8.1f ms)   target <= %4.0f ms   %s\n", what, ms, cpu, targetMs,
-              ms <= targetMs ? "met" : "NOT met");
+  if (targetMs > 0)
+    std::printf("%-40s median %8.1f ms (cpu %8.1f ms)   target <= %4.0f ms   %s\n", what, ms, cpu, targetMs,
+                ms <= targetMs ? "met" : "NOT met");
+  else
+    std::printf("%-40s median %8.1f ms (cpu %8.1f ms)   no target\n", what, ms, cpu);
   return cpu;
 }
 
@@ -256,6 +263,50 @@ void benchBulk(const char* what, void (workbench::PaperWorkbenchWindow::*handler
   std::printf("  the same until the change is in the file (beside the window): median %.1f ms\n", median(stored));
 }
 
+void benchSearch() {
+  workbench::PaperWorkbenchWindow window(workbench::WorkbenchKind::Manual, nullptr);
+  window.show();
+  QApplication::processEvents();
+  ui::boxscript::start();
+  for (const auto& [keyword, what] : {std::pair{"最小值", "关键词搜索 finding all 100,000"},
+                                      std::pair{"x²+77777x", "关键词搜索 finding one question"}}) {
+    std::vector<double> runs;
+    for (int i = 0; i < kRuns; ++i) {
+      ui::boxscript::answerText(QString::fromUtf8(keyword));
+      runs.push_back(timeMs([&] {
+        window.searchByKeyword();
+        QApplication::processEvents();
+      }));
+    }
+    report(what, median(runs), 0);
+  }
+  ui::boxscript::stop();
+}
+
+void benchDelete() {
+  workbench::PaperWorkbenchWindow window(workbench::WorkbenchKind::Manual, nullptr);
+  window.show();
+  QApplication::processEvents();
+  auto* view = window.findChild<QTableView*>(QStringLiteral("超级列表框"));
+  ui::boxscript::start();
+  std::vector<double> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    listEverything(window);
+    table::tables().settle();
+    view->setCurrentIndex(window.questionModel().index(1000 * (i + 1), 0));
+    QApplication::processEvents();
+    ui::boxscript::answer(ui::BoxAnswer::Ok);
+    runs.push_back(timeMs([&] {
+      window.deleteQuestionFromBank();
+      QApplication::processEvents();
+    }));
+    if (window.questionModel().rowCount() != kQuestions - i - 1)
+      std::fprintf(stderr, "shown %d\n", window.questionModel().rowCount());
+  }
+  ui::boxscript::stop();
+  report("删除 of one question, 100,000 listed", median(runs), 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -274,7 +325,7 @@ int main(int argc, char** argv) {
   std::printf("generated %d questions in %lld ms\n", kQuestions, static_cast<long long>(timer.elapsed()));
 
   QStringList modes = app.arguments().mid(1);
-  if (modes.isEmpty()) modes = {"list", "open", "addall", "uncheck", "reset"};
+  if (modes.isEmpty()) modes = {"list", "open", "addall", "uncheck", "reset", "search", "delete"};
   for (const QString& mode : modes) {
     if (mode == QLatin1String("list"))
       benchList();
@@ -288,6 +339,10 @@ int main(int argc, char** argv) {
     else if (mode == QLatin1String("reset"))
       benchBulk("提取次数清0 with 100,000 listed", &workbench::PaperWorkbenchWindow::resetDrawCounts,
                 bank::kDrawCount, spreadDrawCounts, table::Value(0));
+    else if (mode == QLatin1String("search"))
+      benchSearch();
+    else if (mode == QLatin1String("delete"))
+      benchDelete();
     else
       std::fprintf(stderr, "unknown mode %s\n", qPrintable(mode));
   }
