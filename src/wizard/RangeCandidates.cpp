@@ -61,27 +61,21 @@ int RecordRangeTests::textPosition(int field, const QString& text) {
 
 std::uint64_t RecordRangeTests::matchingTexts(size_t fieldIndex, const table::Value& value) const {
   const FieldTexts& f = fields_[fieldIndex];
-  const auto compare = [&](const QString& asText) {
-    std::uint64_t bits = 0;
-    for (size_t k = 0; k < f.texts.size() && k < 64; ++k)
-      if (f.texts[k] == asText) bits |= std::uint64_t{1} << k;
-    return bits;
-  };
-  if (value.kind() != table::Value::Kind::Text) return compare(value.toText());
-  const QStringView text = value.textView();
-  // Compared where the record holds it: a copy would cost more than the test.
-  const auto compareView = [&] {
+  // Compared where the record holds the text: a copy would cost more than the test.
+  const auto compare = [&f](QStringView text) {
     std::uint64_t bits = 0;
     for (size_t k = 0; k < f.texts.size() && k < 64; ++k)
       if (QStringView(f.texts[k]) == text) bits |= std::uint64_t{1} << k;
     return bits;
   };
+  if (value.kind() != table::Value::Kind::Text) return compare(value.toText());
+  const QStringView text = value.textView();
   const auto address = reinterpret_cast<std::uintptr_t>(text.data());
   size_t slot = static_cast<size_t>((address >> 4) * 0x9E3779B97F4A7C15ULL >> 40) & (kSeenSlots - 1);
   for (size_t probe = 0; probe < kSeenSlots; ++probe, slot = (slot + 1) & (kSeenSlots - 1)) {
     FieldTexts::Seen& seen = f.seen[slot];
     if (seen.size < 0) {
-      const std::uint64_t bits = compareView();
+      const std::uint64_t bits = compare(text);
       // Kept while the table has room; a field of mostly different texts
       // fills it and is compared record by record from then on.
       if (f.used * 2 < kSeenSlots) {
@@ -92,7 +86,7 @@ std::uint64_t RecordRangeTests::matchingTexts(size_t fieldIndex, const table::Va
     }
     if (seen.characters == text.data() && seen.size == text.size()) return seen.matches;
   }
-  return compareView();
+  return compare(text);
 }
 
 const std::vector<size_t>& RecordRangeTests::covering(const table::Record& r) const {

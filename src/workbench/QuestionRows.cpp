@@ -51,15 +51,6 @@ QuestionRow questionRowOf(const table::Record& record, bool withCheck) {
   return row;
 }
 
-QuestionRow readQuestionRow(const table::TableEngine& engine, bool withCheck) {
-  QuestionRow row;
-  const int fields = engine.fieldCount();
-  const int columns = std::min(fields - 1, kQuestionColumnCount);
-  for (int k = 1; k <= columns; ++k) row.cells[static_cast<std::size_t>(k - 1)] = cellText(engine.readField(k));
-  if (withCheck && fields > 0) row.checked = engine.readField(fields).toBool();
-  return row;
-}
-
 QStringList questionColumnTitles(const QString& questionTable) {
   QStringList titles;
   auto& t = tables();

@@ -41,11 +41,6 @@ struct QuestionRow {
 // empty texts. With `withCheck` the mark follows the last field (选中).
 QuestionRow questionRowOf(const table::Record& record, bool withCheck = true);
 
-// The current record of the current table as a row; fields past the
-// table's last field but one read as empty texts. With `withCheck` the
-// mark follows the last field (选中), else it stays clear.
-QuestionRow readQuestionRow(const table::TableEngine& engine, bool withCheck = true);
-
 // The list's column titles: the names of fields 1 … fieldCount − 1 of the
 // question table; empty when it cannot be opened.
 QStringList questionColumnTitles(const QString& questionTable);

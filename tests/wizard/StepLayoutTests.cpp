@@ -215,24 +215,22 @@ TEST_F(StepLayoutTest, EscClosesNeitherStepButCancelsTheRangeDialog) {
   RangeListStep step;
   step.appendRow(u("集合"), 4, 4);
   showActive(step);
-  for (QWidget* w : {static_cast<QWidget*>(&step), static_cast<QWidget*>(step.rangeList),
-                     static_cast<QWidget*>(step.addButton)}) {
-    w->setFocus();
-    QTest::keyClick(w, Qt::Key_Escape);
-    EXPECT_TRUE(step.isVisible()) << testsupport::describe(w).toStdString();
-  }
+  // Esc pressed with the focus on each of these leaves the window shown.
+  const auto escapeKeeps = [](QWidget& window, std::initializer_list<QWidget*> focused) {
+    for (QWidget* w : focused) {
+      w->setFocus();
+      QTest::keyClick(w, Qt::Key_Escape);
+      EXPECT_TRUE(window.isVisible()) << testsupport::describe(w).toStdString();
+    }
+  };
+  escapeKeeps(step, {&step, step.rangeList, step.addButton});
   EXPECT_EQ(step.rowCount(), 1);
 
   QWidget composition;
   composition.show();
   PaperHeaderStep header(&composition);
   showActive(header);
-  for (QWidget* w : {static_cast<QWidget*>(&header), static_cast<QWidget*>(header.setterEdit),
-                     static_cast<QWidget*>(header.publishButton)}) {
-    w->setFocus();
-    QTest::keyClick(w, Qt::Key_Escape);
-    EXPECT_TRUE(header.isVisible()) << testsupport::describe(w).toStdString();
-  }
+  escapeKeeps(header, {&header, header.setterEdit, header.publishButton});
   EXPECT_EQ(header.headerStepResult, HeaderStepResult::Back);
   header.close();
 
