@@ -126,6 +126,23 @@ TEST(Ini, ClaimedCountsStopAtTheKeysTheFileHolds) {
   EXPECT_TRUE(ini::readNumberedList(path, QStringLiteral("无"), QStringLiteral("n"), QStringLiteral("k")).isEmpty());
 }
 
+// A subject INI copied from another teacher's bank: a count of millions over
+// one single key builds no more entries than the file holds keys.
+TEST(Ini, AHugeItemNumberBuildsNoMoreEntriesThanTheFileHoldsKeys) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("数学.ini"));
+  for (const char* number : {"30000000", "2147483647", "9223372036854775807"}) {
+    SCOPED_TRACE(number);
+    const QString n = QString::fromLatin1(number);
+    writeAll(path, text::toGbk(QStringLiteral("[题号]\r\n题号=0\r\n[题型]\r\n题型数=") + n +
+                               QStringLiteral("\r\n题型") + n + QStringLiteral("=x\r\n")));
+    const QStringList expected{QString(), QStringLiteral("x")};
+    EXPECT_EQ(ini::readNumberedList(path, QStringLiteral("题型"), QStringLiteral("题型数"), QStringLiteral("题型")),
+              expected);
+    EXPECT_EQ(bank::readQuestionTypes(path), expected);
+  }
+}
+
 TEST(Ini, UnchangedLinesKeepTheirBytes) {
   // A file another program wrote in UTF-8, with mixed line ends and no line
   // end at the close: only the written line changes.

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -218,6 +219,10 @@ void insertLine(Content& content, int index, const QString& text) {
 
 }  // namespace
 
+QString longestScratchName(const QString& fileName) {
+  return scratchPrefix(fileName) + QString::number(std::numeric_limits<pid_t>::max());
+}
+
 QString readValue(const QString& path, const QString& section, const QString& key) {
   std::optional<Content> content = load(path);
   if (!content) return QString();
@@ -237,15 +242,38 @@ QStringList readNumberedList(const QString& path, const QString& section, const 
   if (!content) return items;
   const QHash<QString, QString> values = sectionValues(*content, section);
   const QString prefix = folded(itemKey);
-  qint64 highest = 0;
+  // The numbers of the item keys the section holds, in order.
+  std::vector<qint64> held;
   for (auto it = values.cbegin(); it != values.cend(); ++it) {
     if (!it.key().startsWith(prefix)) continue;
     bool ok = false;
     const qint64 k = it.key().mid(prefix.size()).toLongLong(&ok);
-    if (ok && k > highest) highest = k;
+    if (ok && k > 0) held.push_back(k);
   }
-  const qint64 count = std::min<qint64>(text::readWholeNumber(values.value(folded(countKey))), highest);
-  for (qint64 k = 1; k <= count; ++k) items << values.value(prefix + QString::number(k));
+  std::sort(held.begin(), held.end());
+  held.erase(std::unique(held.begin(), held.end()), held.end());
+  if (held.empty()) return items;
+  const qint64 last = std::min<qint64>(text::readWholeNumber(values.value(folded(countKey))), held.back());
+  if (last <= 0) return items;
+  // The list is 1 … last, a missing number read as "". Each entry must be
+  // paid for by a key of the list (the count's included), so a missing
+  // number costs one: an honest file with a stray gap reads as ever, and a
+  // count of millions over one key builds two entries, not millions.
+  const auto inRange = std::upper_bound(held.begin(), held.end(), last);
+  const qint64 keys = static_cast<qint64>(held.size()) + (values.contains(folded(countKey)) ? 1 : 0);
+  qint64 gapsLeft = keys - static_cast<qint64>(inRange - held.begin());
+  qint64 next = 1;
+  const auto fillGap = [&](qint64 upTo) {
+    const qint64 gap = std::min(upTo - next, gapsLeft);
+    for (qint64 i = 0; i < gap; ++i) items << QString();
+    gapsLeft -= gap;
+  };
+  for (auto it = held.begin(); it != inRange; ++it) {
+    fillGap(*it);
+    items << values.value(prefix + QString::number(*it));
+    next = *it + 1;
+  }
+  fillGap(last + 1);
   return items;
 }
 

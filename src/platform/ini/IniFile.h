@@ -18,9 +18,14 @@ QString readValue(const QString& path, const QString& section, const QString& ke
 // A numbered list read in one pass: the whole number under countKey, then the
 // values of itemKey + 1 … itemKey + count in order, a missing one as "".
 // The count is a claim of the file: the list never runs past the highest
-// numbered item key the section holds.
+// numbered item key the section holds, and never holds more entries than the
+// section holds keys of the list (the count key included); where the missing
+// numbers would pass that bound, the surplus ones are left out.
 QStringList readNumberedList(const QString& path, const QString& section, const QString& countKey,
                              const QString& itemKey);
+
+// The longest name of a scratch file a write of the file named so may use.
+QString longestScratchName(const QString& fileName);
 
 // Writes key = value into section, creating the file and the section when
 // they are missing. False when the file exists but cannot be read (it is
