@@ -9,12 +9,15 @@
 #include "app/QtTranslations.h"
 #include "app/TableWriteFailures.h"
 #include "platform/RunState.h"
+#include "platform/files/PrivateFiles.h"
 #include "platform/office/OfficeLeftovers.h"
 #include "platform/table/TableEngine.h"
 
 namespace quorlin {
 
 int startProgram(int argc, char** argv) {
+  // Before anything is written, and before any office is started.
+  files::makeNewFilesPrivate();
   QApplication app(argc, argv);
 
   app::installQtTranslations();

@@ -67,13 +67,15 @@ bool loginAccepted(TableEngine& engine, const QString& name, const QString& type
   return passwords::verify(engine.readField(kPasswordField).toText(), typed);
 }
 
-Change checkNameAndPassword(const QString& name, const QString& password) {
+Change checkNameAndPassword(const QString& typed, const QString& password) {
+  const QString name = text::typedName(typed);
   if (name.isEmpty() || name == kNamePlaceholder || text::holdsControlCharacter(name)) return Change::InvalidName;
   if (password.isEmpty() || password == kPasswordPlaceholder) return Change::EmptyPassword;
   return Change::Done;
 }
 
-Change addUser(TableEngine& engine, const QString& name, const QString& password) {
+Change addUser(TableEngine& engine, const QString& typed, const QString& password) {
+  const QString name = text::typedName(typed);
   if (Change c = checkNameAndPassword(name, password); c != Change::Done) return c;
   const QString stored = storedName(engine, name);
   if (findUser(engine, stored)) return Change::AlreadyExists;
@@ -82,7 +84,8 @@ Change addUser(TableEngine& engine, const QString& name, const QString& password
   return engine.appendRecord({Value(stored), Value(*h), Value(kWrittenByManager)}) ? Change::Done : Change::Failed;
 }
 
-Change modifyUser(TableEngine& engine, const QString& selected, const QString& name, const QString& password) {
+Change modifyUser(TableEngine& engine, const QString& selected, const QString& typed, const QString& password) {
+  const QString name = text::typedName(typed);
   if (Change c = checkNameAndPassword(name, password); c != Change::Done) return c;
   if (selected.isEmpty() || !findUser(engine, selected)) return Change::NotFound;
   std::optional<QString> h = storableHash(engine, password);

@@ -49,7 +49,9 @@ bool loginAccepted(table::TableEngine& engine, const QString& name, const QStrin
 
 enum class Change { Done, InvalidName, EmptyPassword, AlreadyExists, NotFound, Failed };
 
-// The checks shared by add and modify: name, then password.
+// The checks shared by add and modify: name, then password. The name is
+// judged, and stored by add and modify, as typed (without the white space
+// around it).
 Change checkNameAndPassword(const QString& name, const QString& password);
 
 // Appends (name, hash of password, 2). The name is compared as it will be

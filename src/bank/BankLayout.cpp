@@ -1,6 +1,7 @@
 #include "bank/BankLayout.h"
 
 #include "platform/RunState.h"
+#include "platform/ini/IniFile.h"
 
 namespace quorlin::bank {
 
@@ -16,6 +17,14 @@ SubjectFiles filesFromSubjectPath(const QString& s) {
 
 SubjectFiles filesFromBank(const QString& bankDir, const QString& subjectName) {
   return filesFromSubjectPath(bankDir + QLatin1Char('/') + subjectName);
+}
+
+QStringList subjectFileNames(const QString& subjectName) {
+  const SubjectFiles f = filesFromSubjectPath(subjectName);
+  QStringList names{f.questionFolder, f.subjectConfig, ini::longestScratchName(f.subjectConfig)};
+  for (const QString& table : {f.questionTable, f.catalogueTable, f.paperFolderTable})
+    for (const char* side : {"", "-wal", "-shm", "-journal"}) names << table + QLatin1String(side);
+  return names;
 }
 
 SubjectFiles currentSubjectFiles() { return filesFromSubjectPath(runState().currentSubjectPath); }

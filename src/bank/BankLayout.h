@@ -5,6 +5,7 @@
 // its INI file S.ini. Some windows name the files from B and the subject name
 // instead; both forms name the same files when S lies directly in B.
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -24,6 +25,11 @@ struct SubjectFiles {
 SubjectFiles filesFromSubjectPath(const QString& subjectPath);
 // The files named from the bank folder B and the subject name.
 SubjectFiles filesFromBank(const QString& bankDir, const QString& subjectName);
+
+// Every name a subject of this name puts into its bank folder: its folder,
+// its tables with the journals SQLite keeps beside them, its INI file with
+// the scratch name a write of it uses.
+QStringList subjectFileNames(const QString& subjectName);
 
 // The same two forms over the run-wide currentSubjectPath / currentBankDir.
 SubjectFiles currentSubjectFiles();

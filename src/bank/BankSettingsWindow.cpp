@@ -187,8 +187,8 @@ void BankSettingsWindow::addCatalogueItem() {
     warn(addRefusal(depth), kCatalogueErrorTitle, this);
     return;
   }
-  const QString answer = ui::inputBox(QStringLiteral("请输入文本"), QStringLiteral("输入框"), QString(), this);
-  if (!isNameAnswer(answer)) return;
+  const QString answer = nameAnswer(ui::inputBox(QStringLiteral("请输入文本"), QStringLiteral("输入框"), QString(), this));
+  if (answer.isEmpty()) return;
   if (catalogue_->model().textInUse(answer)) {
     warn(duplicateTextMessage(answer), QString(), this);
     return;
@@ -200,8 +200,8 @@ void BankSettingsWindow::addCatalogueItem() {
 void BankSettingsWindow::renameCatalogueItem() {
   const int current = catalogue_->currentNumber();
   const QString old = catalogue_->model().text(current);
-  const QString answer = ui::inputBox(QStringLiteral("请输入文本"), QStringLiteral("输入框"), old, this);
-  if (!isNameAnswer(answer)) return;
+  const QString answer = nameAnswer(ui::inputBox(QStringLiteral("请输入文本"), QStringLiteral("输入框"), old, this));
+  if (answer.isEmpty()) return;
   if (catalogue_->model().textInUse(answer)) {
     warn(duplicateTextMessage(answer), QString(), this);
     return;
@@ -308,8 +308,8 @@ int BankSettingsWindow::selectedTypeRow() const {
 
 void BankSettingsWindow::addQuestionType() {
   const QString answer =
-      ui::inputBox(QStringLiteral("请输入要添加的题型"), QStringLiteral("添加题型"), QString(), this);
-  if (!isNameAnswer(answer)) return;
+      nameAnswer(ui::inputBox(QStringLiteral("请输入要添加的题型"), QStringLiteral("添加题型"), QString(), this));
+  if (answer.isEmpty()) return;
   QStringList types = listLines(typeList);
   bank::addQuestionType(types, answer, files().subjectConfig);
   typeList->addItem(answer);
@@ -333,8 +333,8 @@ void BankSettingsWindow::renameQuestionType() {
   const int row = selectedTypeRow();
   if (row < 0) return;
   const QString answer =
-      ui::inputBox(QStringLiteral("请输入新题型"), QStringLiteral("修改题型"), QString(), this);
-  if (!isNameAnswer(answer)) return;
+      nameAnswer(ui::inputBox(QStringLiteral("请输入新题型"), QStringLiteral("修改题型"), QString(), this));
+  if (answer.isEmpty()) return;
   QStringList types = listLines(typeList);
   const SubjectFiles f = files();
   bank::renameQuestionType(types, row, answer, f.questionTable, f.subjectConfig);

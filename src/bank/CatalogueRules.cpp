@@ -16,7 +16,10 @@ QString addRefusal(int depth) {
   return QStringLiteral("项目不能为空！");
 }
 
-bool isNameAnswer(const QString& answer) { return !answer.isEmpty() && !text::holdsControlCharacter(answer); }
+QString nameAnswer(const QString& answer) {
+  const QString name = text::typedName(answer);
+  return text::holdsControlCharacter(name) ? QString() : name;
+}
 
 QString duplicateTextMessage(const QString& text) {
   return text + QStringLiteral("已经存在！请重新输入！");

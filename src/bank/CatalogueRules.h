@@ -12,10 +12,10 @@ inline const QString kCatalogueErrorTitle = QStringLiteral("错误提示");
 bool canAddUnder(int depth);
 // The message refusing an addition under an item of this depth (0 for no item).
 QString addRefusal(int depth);
-// Whether the answer of a name box (a catalogue item's text, a question
-// type) may be taken: not empty and without a control character. Anything
-// else ends the handler as an empty answer does.
-bool isNameAnswer(const QString& answer);
+// The name the answer of a name box (a catalogue item's text, a question
+// type) gives: the typed name, or the empty text when it is empty or holds a
+// control character. An empty result ends the handler.
+QString nameAnswer(const QString& answer);
 
 // The warning for a text another item carries already.
 QString duplicateTextMessage(const QString& text);

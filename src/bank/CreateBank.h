@@ -18,8 +18,12 @@ enum class CreateBankResult {
 };
 
 // `folder` is the folder the bank folder is made in; it gets a trailing "/"
-// when it lacks one, as the dialog's box shows it afterwards.
-CreateBankResult createBank(const QString& subjectName, const QString& bankName, QString& folder,
+// when it lacks one, as the dialog's box shows it afterwards. The names are
+// taken as typed names (without the white space around them). A name is
+// refused unless every file it leads to fits the file system; a subject is
+// made whole (folder, tables, INI file, 配置文件.ini) or what was made of it,
+// and of a bank folder made for it, is removed again.
+CreateBankResult createBank(const QString& typedSubject, const QString& typedBank, QString& folder,
                             const BankPrompts& prompts);
 
 // A name that can be a single folder name: not empty, no "/", not "." or "..",

@@ -50,7 +50,10 @@ bool exportBank(const QString& bankDir, const QString& targetFolder, const Progr
     const auto status = entry.symlink_status(ec);
     if (fs::is_symlink(status)) fs::copy_symlink(entry.path(), target, ec);
     else if (fs::is_directory(status)) fs::create_directory(target, ec);
-    else if (fs::is_regular_file(status)) fs::copy_file(entry.path(), target, ec);
+    else if (fs::is_regular_file(status) &&
+             !files::copyToNewFile(QString::fromStdString(entry.path().string()),
+                                   QString::fromStdString(target.string())))
+      return false;
     if (ec) return false;
   }
   report(progress, total, total);

@@ -33,7 +33,8 @@ using TextViewSet = std::unordered_set<QStringView, TextViewHash>;
 
 bool isPaper(const NumberedTree& tree, int node) { return tree.depth(node) == 2; }
 
-PaperNameCheck checkPaperName(const NumberedTree& tree, const QString& name) {
+PaperNameCheck checkPaperName(const NumberedTree& tree, QString& name) {
+  name = text::typedName(name);
   if (name.isEmpty() || text::holdsControlCharacter(name)) return PaperNameCheck::Empty;
   if (tree.textInUse(name)) return PaperNameCheck::InUse;
   return PaperNameCheck::Accepted;

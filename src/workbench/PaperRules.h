@@ -21,10 +21,11 @@ constexpr int kQuestionImage = 2;
 bool isPaper(const bank::NumberedTree& tree, int node);
 
 enum class PaperNameCheck { Accepted, Empty, InUse };
-// A name holding a control character is refused as an empty one. The root's
-// text is not compared; every other item's is, question items included, byte
-// for byte.
-PaperNameCheck checkPaperName(const bank::NumberedTree& tree, const QString& name);
+// The typed name becomes the name as it is stored (the white space around it
+// taken off) and is then judged: a name holding a control character is
+// refused as an empty one. The root's text is not compared; every other
+// item's is, question items included, byte for byte.
+PaperNameCheck checkPaperName(const bank::NumberedTree& tree, QString& name);
 
 enum class AddQuestionCheck { Accepted, NoPaper, NoQuestion, AlreadyInPaper };
 // In this order: the node must be a paper, the 题目 not empty, and not yet a

@@ -41,7 +41,7 @@ std::set<int> subtreeOf(const bank::NumberedTree& tree, int item) {
 
 void PaperWorkbenchWindow::newPaper() {
   const QString title = QStringLiteral("请输入试卷名称");
-  const QString name = ui::inputBox(title, title, QString(), this);
+  QString name = ui::inputBox(title, title, QString(), this);
   switch (checkPaperName(paperTreeBinding().model(), name)) {
     case PaperNameCheck::Empty:
       warn(QStringLiteral("试卷名不能为空！"));

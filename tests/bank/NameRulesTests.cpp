@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -47,14 +48,78 @@ TEST(NameRules, EveryNameCheckRefusesControlCharacters) {
   for (const QString& bad : badNames()) {
     SCOPED_TRACE(bad.toStdString());
     EXPECT_FALSE(bank::isPlainFolderName(bad));
-    EXPECT_FALSE(bank::isNameAnswer(bad));
+    EXPECT_TRUE(bank::nameAnswer(bad).isEmpty());
     EXPECT_EQ(app::users::checkNameAndPassword(bad, QStringLiteral("pw")), app::users::Change::InvalidName);
-    EXPECT_EQ(workbench::checkPaperName(papers, bad), workbench::PaperNameCheck::Empty);
+    QString paper = bad;
+    EXPECT_EQ(workbench::checkPaperName(papers, paper), workbench::PaperNameCheck::Empty);
   }
   EXPECT_TRUE(bank::isPlainFolderName(kGoodName));
-  EXPECT_TRUE(bank::isNameAnswer(kGoodName));
+  EXPECT_EQ(bank::nameAnswer(kGoodName), kGoodName);
   EXPECT_EQ(app::users::checkNameAndPassword(kGoodName, QStringLiteral("pw")), app::users::Change::Done);
-  EXPECT_EQ(workbench::checkPaperName(papers, kGoodName), workbench::PaperNameCheck::Accepted);
+  QString paper = kGoodName;
+  EXPECT_EQ(workbench::checkPaperName(papers, paper), workbench::PaperNameCheck::Accepted);
+}
+
+// The white space around a typed name (an input method leaves "　" behind)
+// is not part of it: a name of spaces only is an empty one, and every other
+// name is taken, and stored, without it.
+TEST(NameRules, EveryNameIsTakenWithoutTheWhiteSpaceAroundIt) {
+  testsupport::ProgramFolderFixture home;
+  bank::NumberedTree papers(QStringLiteral("全部试卷"));
+  const QString base = home.makeFolder(QStringLiteral("banks"));
+  auto& users = table::tables();
+  ASSERT_TRUE(users.openTable(programFile(kUserTableName)));
+  for (const QString& blank : {QStringLiteral(" "), QStringLiteral("　"), QStringLiteral(" 　\t ")}) {
+    SCOPED_TRACE(blank.toStdString());
+    EXPECT_TRUE(bank::nameAnswer(blank).isEmpty());
+    QString paper = blank;
+    EXPECT_EQ(workbench::checkPaperName(papers, paper), workbench::PaperNameCheck::Empty);
+    EXPECT_EQ(app::users::addUser(users, blank, QStringLiteral("pw")), app::users::Change::InvalidName);
+    QStringList shown;
+    bank::BankPrompts prompts{[&](const QString& text) { shown << text; }, [](const QString&) { return true; }};
+    QString folder = base;
+    EXPECT_EQ(bank::createBank(blank, QStringLiteral("题库"), folder, prompts), bank::CreateBankResult::Stopped);
+    EXPECT_EQ(bank::createBank(QStringLiteral("数学"), blank, folder, prompts), bank::CreateBankResult::Stopped);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("科目名称不能少！"), QStringLiteral("题库名称不能少！")}));
+  }
+  for (const QString& padded : {QStringLiteral("数学 "), QStringLiteral("数学　"), QStringLiteral("　 数学\t")}) {
+    SCOPED_TRACE(padded.toStdString());
+    EXPECT_EQ(bank::nameAnswer(padded), QStringLiteral("数学"));
+    QString paper = padded;
+    EXPECT_EQ(workbench::checkPaperName(papers, paper), workbench::PaperNameCheck::Accepted);
+    EXPECT_EQ(paper, QStringLiteral("数学"));
+  }
+  ASSERT_EQ(app::users::addUser(users, QStringLiteral(" 张三　"), QStringLiteral("pw")), app::users::Change::Done);
+  EXPECT_TRUE(app::users::userNames(users).contains(QStringLiteral("张三")));
+  users.closeTable();
+}
+
+// A subject typed with a trailing space is found again at the next start:
+// 配置文件.ini names it as it was made, and its three tables open.
+TEST(NameRules, ASubjectWithATrailingSpaceOpensAfterARestart) {
+  for (const QString& subject : {QStringLiteral("数学 "), QStringLiteral("数学　")}) {
+    SCOPED_TRACE(subject.toStdString());
+    testsupport::ProgramFolderFixture home;
+    releaseRunState();
+    const QString base = home.makeFolder(QStringLiteral("banks"));
+    bank::BankPrompts quiet{[](const QString&) {}, [](const QString&) { return true; }};
+    QString folder = base;
+    ASSERT_EQ(bank::createBank(subject, QStringLiteral("题库　"), folder, quiet), bank::CreateBankResult::Created);
+
+    releaseRunState();  // the restart: everything comes from 配置文件.ini again
+    const QString config = programFile(kAppConfigName);
+    const QString subjectPath =
+        ini::readValue(config, QStringLiteral("当前题库科目"), QStringLiteral("当前题库科目"));
+    EXPECT_EQ(subjectPath, base + QStringLiteral("/题库/数学"));
+    EXPECT_EQ(ini::readValue(config, QStringLiteral("当前题库目录"), QStringLiteral("当前题库目录")),
+              base + QStringLiteral("/题库"));
+    const bank::SubjectFiles files = bank::filesFromSubjectPath(subjectPath);
+    for (const QString& t : {files.questionTable, files.catalogueTable, files.paperFolderTable}) {
+      EXPECT_TRUE(table::tables().openTable(t)) << t.toStdString();
+      table::tables().closeTable();
+    }
+    EXPECT_TRUE(QFileInfo(files.questionFolder).isDir());
+  }
 }
 
 // The settings window takes such an answer as an empty one: no item, no type.

@@ -10,7 +10,9 @@
 #include "bank/BankLayout.h"
 #include "bank/NewBankDialog.h"
 #include "platform/ProgramFolder.h"
+#include "platform/files/NameLimit.h"
 #include "platform/ini/IniFile.h"
+#include "bank/SubjectConfig.h"
 #include "support/LayoutChecks.h"
 #include "support/TestFolders.h"
 
@@ -159,28 +161,88 @@ TEST_F(NewBankTest, AnExistingBankTakesAFurtherSubjectButNeverOverwritesOne) {
   }
 }
 
-TEST_F(NewBankTest, FailedTablesLeaveTheDialogOpenOrSkipTheFolderTable) {
+// A subject is made whole or not at all: whichever step fails, what it made
+// is taken away (a bank folder made for it too), and nothing reports it made.
+TEST_F(NewBankTest, AFailedStepTakesAwayWhatTheSubjectMade) {
   const QString bankDir = base + QStringLiteral("/题库");
   QDir().mkpath(bankDir);
-  {  // A file in the way of the question table.
-    banktest::writeFile(bankDir + QStringLiteral("/数学.edb"), "not a table");
+  for (const char* blocker : {"数学.edb", "数学目录.edb", "数学试卷夹.edb"}) {
+    SCOPED_TRACE(blocker);
+    boxscript::clearShown();
+    const QString inTheWay = bankDir + QLatin1Char('/') + QString::fromUtf8(blocker);
+    banktest::writeFile(inTheWay, "not a table");
     boxscript::answer(BoxAnswer::Yes);
     NewBankDialog d;
     create(d, QStringLiteral("数学"), QStringLiteral("题库"), base);
-    EXPECT_EQ(shownTexts().last(), QStringLiteral("题库创建失败！请重试！"));
+    EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("题库已经存在，是否继续？"), QStringLiteral("题库创建失败！请重试！")}));
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_TRUE(runState().currentBankDir.isEmpty());
-    EXPECT_TRUE(QFileInfo(bankDir + QStringLiteral("/数学")).isDir());  // stays, as made
+    EXPECT_EQ(filesIn(bankDir), QStringList{QString::fromUtf8(blocker)});
+    QFile::remove(inTheWay);
   }
-  {  // A file in the way of the catalogue table: no folder table is tried.
+  {  // 配置文件.ini cannot be written: the new bank folder goes as well.
     boxscript::clearShown();
-    banktest::writeFile(bankDir + QStringLiteral("/化学目录.edb"), "x");
-    boxscript::answer(BoxAnswer::Yes);
+    const QString config = programFile(kAppConfigName);
+    QFile::remove(config);
+    QDir().mkdir(config);
     NewBankDialog d;
-    create(d, QStringLiteral("化学"), QStringLiteral("题库"), base);
-    EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("题库已经存在，是否继续？"), QStringLiteral("题库创建成功！")}));
+    create(d, QStringLiteral("数学"), QStringLiteral("新题库"), base);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("题库创建失败！请重试！")});
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(filesIn(base), QStringList{QStringLiteral("题库")});
+    QDir().rmdir(config);
+  }
+}
+
+// A name is only as long as the file system lets every file it leads to be:
+// the longest is the INI file's scratch name "<subject>.ini.~quorlin-<pid>",
+// a pid taking up to ten digits. A subject just under that is made whole and
+// works; one just over it, or a name no file could have, is refused and
+// leaves nothing behind.
+TEST_F(NewBankTest, ANameIsRefusedUnlessEveryFileItLeadsToFits) {
+  const int limit = files::nameLimit(base);
+  const int longest = limit - static_cast<int>(QByteArray(".ini.~quorlin-2147483647").size());
+  // A name of so many bytes, in Chinese characters (three bytes each) as far as they go.
+  const auto nameOf = [](int bytes) {
+    return QString(bytes / 3, QChar(0x6570)) + QString(bytes % 3, QLatin1Char('a'));
+  };
+  struct Case {
+    QString subject, bank;
+    bool made;
+  };
+  for (const Case& c : {Case{nameOf(longest), QStringLiteral("题库"), true},
+                        Case{nameOf(longest + 1), QStringLiteral("题库2"), false},
+                        Case{nameOf(300), QStringLiteral("题库3"), false},
+                        Case{QStringLiteral("数学"), nameOf(limit + 1), false}}) {
+    SCOPED_TRACE(QFile::encodeName(c.subject).size());
+    boxscript::clearShown();
+    releaseRunState();
+    const QStringList before = filesIn(base);
+    NewBankDialog d;
+    create(d, c.subject, c.bank, base);
+    const QString bankDir = base + QLatin1Char('/') + c.bank;
+    const SubjectFiles f = filesFromSubjectPath(bankDir + QLatin1Char('/') + c.subject);
+    if (!c.made) {
+      EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("创建题库失败！")});
+      EXPECT_EQ(filesIn(base), before);
+      continue;
+    }
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_FALSE(QFileInfo::exists(bankDir + QStringLiteral("/化学试卷夹.edb")));
+    // Each of its files can be written, the tables' journals and the INI
+    // file's scratch name included.
+    EXPECT_TRUE(writeLastQuestionNumber(f.subjectConfig, 7));
+    EXPECT_EQ(readLastQuestionNumber(f.subjectConfig), 7);
+    for (const QString& t : {f.questionTable, f.catalogueTable, f.paperFolderTable}) {
+      SCOPED_TRACE(t.toStdString());
+      auto& tables = table::tables();
+      ASSERT_TRUE(tables.openTable(t));
+      EXPECT_TRUE(tables.appendBlankRecord());
+      tables.closeTable();
+      table::tables().settle();
+      ASSERT_TRUE(tables.openTable(t));
+      EXPECT_EQ(tables.recordCount(), 1);
+      tables.closeTable();
+    }
   }
 }
 

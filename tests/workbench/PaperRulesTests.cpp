@@ -44,10 +44,13 @@ TEST(PaperRules, PaperNamesAreComparedWithEveryItemButTheRoot) {
       {QStringLiteral("期中"), PaperNameCheck::InUse},
       {QStringLiteral("12.doc"), PaperNameCheck::InUse},  // a question item's text
       {QStringLiteral("12.DOC"), PaperNameCheck::Accepted},
-      {QStringLiteral("期中 "), PaperNameCheck::Accepted},
-      {QStringLiteral(" "), PaperNameCheck::Accepted},
+      {QStringLiteral("期中 "), PaperNameCheck::InUse},  // the white space around a name is not part of it
+      {QStringLiteral(" "), PaperNameCheck::Empty},
   };
-  for (const auto& [name, expected] : cases) EXPECT_EQ(checkPaperName(tree, name), expected) << name.toStdString();
+  for (const auto& [typed, expected] : cases) {
+    QString name = typed;
+    EXPECT_EQ(checkPaperName(tree, name), expected) << typed.toStdString();
+  }
 }
 
 TEST(PaperRules, AddingAQuestionNeedsAPaperFirstThenAQuestionNotYetInIt) {

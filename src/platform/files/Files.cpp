@@ -57,23 +57,10 @@ bool liesWithin(const QString& path, const QString& folder) {
   return true;
 }
 
-bool copyToNewFile(const QString& from, const QString& to) {
-  if (from.isEmpty() || to.isEmpty()) return false;
-  const QByteArray source = QFile::encodeName(from);
-  const QByteArray target = QFile::encodeName(to);
-  const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  struct stat info {};
-  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(in);
-    return false;
-  }
-  // O_EXCL fails on anything at the path, a dangling link included.
-  const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
+namespace {
+
+// Copies what `in` holds into `out`; both are closed.
+bool copyContent(int in, int out) {
   bool ok = true;
   char buffer[65536];
   for (;;) {
@@ -92,7 +79,35 @@ bool copyToNewFile(const QString& from, const QString& to) {
     if (!ok) break;
   }
   ::close(in);
-  ok = ::close(out) == 0 && ok;
+  return ::close(out) == 0 && ok;
+}
+
+// The source opened for reading, when it is a regular file.
+int openSource(const QByteArray& source, struct stat& info) {
+  const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return -1;
+  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(in);
+    return -1;
+  }
+  return in;
+}
+
+}  // namespace
+
+bool copyToNewFile(const QString& from, const QString& to) {
+  if (from.isEmpty() || to.isEmpty()) return false;
+  const QByteArray target = QFile::encodeName(to);
+  struct stat info {};
+  const int in = openSource(QFile::encodeName(from), info);
+  if (in < 0) return false;
+  // O_EXCL fails on anything at the path, a dangling link included.
+  const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  const bool ok = copyContent(in, out);
   if (!ok) ::unlink(target.constData());
   return ok;
 }
@@ -102,7 +117,17 @@ bool copyFile(const QString& from, const QString& to) {
   std::error_code ec;
   if (!fs::is_regular_file(toPath(from), ec)) return false;
   if (fs::equivalent(toPath(from), toPath(to), ec)) return true;
-  return fs::copy_file(toPath(from), toPath(to), fs::copy_options::overwrite_existing, ec) && !ec;
+  struct stat info {};
+  const int in = openSource(QFile::encodeName(from), info);
+  if (in < 0) return false;
+  // A file replaced keeps its mode; a new one gets the program's (private)
+  // mode, not the source's.
+  const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  return copyContent(in, out);
 }
 
 bool deleteFile(const QString& path) {

@@ -15,7 +15,8 @@ bool isTaken(const QString& path);
 // The path, through every link, ends inside `folder` (through its links).
 bool liesWithin(const QString& path, const QString& folder);
 
-// Copies a file, replacing the target when it exists.
+// Copies a file, replacing the target when it exists. A target that exists
+// keeps its mode; a new one is made with the process's mode for new files.
 bool copyFile(const QString& from, const QString& to);
 bool deleteFile(const QString& path);
 // Copies a file, with its permissions, to a path where nothing is yet; never

@@ -8,4 +8,6 @@ bool holdsControlCharacter(const QString& text) {
   return false;
 }
 
+QString typedName(const QString& typed) { return typed.trimmed(); }
+
 }  // namespace quorlin::text

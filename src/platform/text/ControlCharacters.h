@@ -9,4 +9,11 @@ namespace quorlin::text {
 
 bool holdsControlCharacter(const QString& text);
 
+// A name as the teacher typed it, as it is checked and stored: without the
+// white space around it (blanks, tabs, the ideographic space "　" an input
+// method leaves behind). INI values read back without it, so a name that
+// kept it would not be found again at the next start; a name of nothing but
+// spaces is an empty name.
+QString typedName(const QString& typed);
+
 }  // namespace quorlin::text
