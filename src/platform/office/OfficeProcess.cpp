@@ -73,10 +73,10 @@ void markGroupShown(pid_t g) {
   if (it != live.groups.end()) it->second.shown = true;
 }
 
-// A keeper that ends before its office was killed (nothing else ends it
-// first): an office the teacher never saw goes with it rather than run on
-// unguarded, to be left behind when the program dies as well. One the
-// teacher has seen may hold their work and stays while the program runs.
+// The keeper of an office still ours has ended (killed, crashed): an office
+// the teacher never saw goes with it, rather than run on unguarded and be
+// left behind should the program die too. One the teacher has seen may hold
+// their work and stays while the program runs.
 [[noreturn]] void watchKeepers() {
   LiveGroups& live = liveGroups();
   for (;;) {
