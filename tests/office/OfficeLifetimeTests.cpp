@@ -148,13 +148,17 @@ class SharedDisplay {
   std::optional<testsupport::VirtualDisplay> display_;
 };
 
+// The temp folder the binary started with.
+const QString kStartingTempFolder = QDir::tempPath();
+
 class OfficeLifetime : public ::testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-  // Where the child leaves its note for the parent.
+  // Where the child leaves its note for the parent: in the temp folder the
+  // binary started with, as a test's own goes with the test.
   QString notePath() const {
     return sharedWithChild("QUORLIN_LIFETIME_NOTE",
-                           QDir::tempPath() + QStringLiteral("/quorlin-lifetime-%1.txt").arg(::getpid()));
+                           kStartingTempFolder + QStringLiteral("/quorlin-lifetime-%1.txt").arg(::getpid()));
   }
 };
 
