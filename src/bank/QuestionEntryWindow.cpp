@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +21,7 @@
 #include "bank/QuestionFiling.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/office/UnsavedChanges.h"
 #include "platform/office/WordApp.h"
 #include "platform/office/WordDocs.h"
 #include "platform/table/TableEngine.h"
@@ -186,7 +186,7 @@ void QuestionEntryWindow::initQuestionEntry() {
 
 void QuestionEntryWindow::done(int result) {
   // Cancelled by the teacher: the window and the Writer stay as they were.
-  if (!mayDropTeachersDocument()) return;
+  if (!mayEndEntryWriter()) return;
   closeQuestionEntry();
   QDialog::done(result);
 }
@@ -293,29 +293,17 @@ bool QuestionEntryWindow::writerShown() const {
   return !office::officeHeadless() && office::wordVisible(*wordApp1_) == 1;
 }
 
-// Before the Writer's document goes (打开, 新建, closing the window): a
-// document the teacher sees with unsaved changes is saved, dropped or kept
-// as the teacher answers, as Word asks before it quits. False: keep all.
-bool QuestionEntryWindow::mayDropTeachersDocument() {
+// Before the Writer goes (打开, 新建, closing the window): every document in
+// it that the teacher sees with unsaved changes, the bound one and any they
+// opened there themselves, is saved, dropped or kept as the teacher answers,
+// as Word asks before it quits. False: keep all.
+bool QuestionEntryWindow::mayEndEntryWriter() {
   if (office::wordStarted(*wordApp1_) != 1 || !writerShown()) return true;
-  std::unique_ptr<office::WordDocument> document = office::wordActiveDocument(*wordDocs1_);
-  if (!document || !document->modified()) return true;
-  const QString path = document->path();
-  const QString name = path.isEmpty() ? QStringLiteral("新文档") : QFileInfo(path).fileName();
-  switch (ui::messageBox(QStringLiteral("是否保存对“%1”的更改？").arg(name), QString(), ui::BoxIcon::Question,
-                         ui::BoxButtons::SaveDiscardCancel, this)) {
-    case ui::BoxAnswer::No: return true;
-    case ui::BoxAnswer::Yes: break;
-    default: return false;
-  }
-  if (!path.isEmpty()) return document->save();
-  const QString chosen = ui::saveFileDialog(QStringLiteral("Word 文档 (*.doc)"), QString(), this);
-  if (chosen.isEmpty()) return false;
-  return document->save(QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".doc") : chosen);
+  return office::wordAskToSaveChanges(*wordApp1_, this);
 }
 
 void QuestionEntryWindow::openQuestionDocument() {
-  if (!mayDropTeachersDocument()) return;
+  if (!mayEndEntryWriter()) return;
   if (!startEntryWord(false)) return;
   const QString path = ui::openFileDialog(QString(), QString(), this);
   if (path.isEmpty()) return;
@@ -324,7 +312,7 @@ void QuestionEntryWindow::openQuestionDocument() {
 }
 
 void QuestionEntryWindow::newQuestionDocument() {
-  if (!mayDropTeachersDocument()) return;
+  if (!mayEndEntryWriter()) return;
   if (!startEntryWord(true)) return;
   attachTemplate();
 }

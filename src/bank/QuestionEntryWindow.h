@@ -66,7 +66,7 @@ class QuestionEntryWindow : public QDialog {
   void attachTemplate();
   bool entryWordRunning();
   bool writerShown() const;
-  bool mayDropTeachersDocument();
+  bool mayEndEntryWriter();
 
   QPointer<QWidget> mainWindow_;
   bool closed_ = false;

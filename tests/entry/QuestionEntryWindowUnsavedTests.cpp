@@ -3,6 +3,10 @@
 // Writer is one the teacher sees, and a cancel leaves everything as it was.
 #include <gtest/gtest.h>
 
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -13,6 +17,7 @@
 #include "SourceDocument.h"
 #include "bank/QuestionEntryWindow.h"
 #include "platform/files/Files.h"
+#include "platform/office/OfficeDocument.h"
 #include "platform/office/WordApp.h"
 #include "platform/office/WordDocs.h"
 #include "platform/table/TableEngine.h"
@@ -124,6 +129,68 @@ TEST_F(UnsavedWork, DontSaveDropsTheChangesAndGoesOn) {
   EXPECT_EQ(boxscript::shown()[1].kind, ui::ShownBox::Kind::SaveFile);
   EXPECT_FALSE(window_->isVisible());
   EXPECT_TRUE(QFileInfo(named + QStringLiteral(".doc")).size() > 0);
+}
+
+// A second worksheet the teacher opened through Writer's own 文件›打开 and
+// typed into, while the window's own document holds no change: closing the
+// window asks about it too, and does as the teacher answers.
+TEST_F(UnsavedWork, ClosingAsksAboutADocumentTheTeacherOpenedInWriter) {
+  const QString second = folder_.makeFolder(QStringLiteral("第二份")) + QStringLiteral("/练习二.fodt");
+  ASSERT_TRUE(testsupport::writeSourceDocument(second));
+  const auto holds = [&](const QString& text) {
+    return QString::fromUtf8(files::readBytes(second, 1 << 22)).contains(text);
+  };
+  struct Answer {
+    const char* name;
+    ui::BoxAnswer answer;
+    bool windowStays;
+    bool fileHoldsText;
+  };
+  const Answer answers[] = {
+      {"取消", ui::BoxAnswer::Cancel, true, false},
+      {"不保存", ui::BoxAnswer::No, false, false},
+      {"保存", ui::BoxAnswer::Yes, false, true},
+  };
+  for (const Answer& a : answers) {
+    SCOPED_TRACE(a.name);
+    if (!window_) {
+      window_ = std::make_unique<QuestionEntryWindow>(nullptr);
+      window_->show();
+    }
+    boxscript::answerText(sheet_);
+    click("打开按钮");
+    ASSERT_EQ(office::wordStarted(window_->wordApp()), 1);
+    auto loaded = office::loadDocument(*window_->wordApp().connection(), second, false);
+    ASSERT_TRUE(loaded.is());
+    {
+      css::uno::Reference<css::text::XTextDocument> text(loaded, css::uno::UNO_QUERY_THROW);
+      text->getText()->insertString(text->getText()->getEnd(), office::toOUString(kTyped), false);
+    }
+    ASSERT_FALSE(activeModified()) << "the window's own document holds no change";
+    boxscript::clearShown();
+
+    boxscript::answer(a.answer);
+    window_->close();
+    ASSERT_EQ(boxscript::shown().size(), 1u);
+    EXPECT_EQ(boxscript::shown().front().text, QStringLiteral("是否保存对“练习二.fodt”的更改？"));
+    EXPECT_EQ(boxscript::shown().front().buttons, ui::BoxButtons::SaveDiscardCancel);
+    EXPECT_EQ(window_->isVisible(), a.windowStays);
+    EXPECT_EQ(office::wordStarted(window_->wordApp()), a.windowStays ? 1 : 0);
+    EXPECT_EQ(holds(kTyped), a.fileHoldsText);
+    if (a.windowStays) {
+      office::OfficeDocument kept(window_->wordApp().connection()->shared_from_this(), loaded);
+      ASSERT_TRUE(kept.alive());
+      css::uno::Reference<css::util::XModifiable> modifiable(loaded, css::uno::UNO_QUERY_THROW);
+      EXPECT_TRUE(modifiable->isModified());
+      css::uno::Reference<css::text::XTextDocument> text(loaded, css::uno::UNO_QUERY_THROW);
+      EXPECT_TRUE(office::toQString(text->getText()->getString()).contains(kTyped));
+      boxscript::answer(ui::BoxAnswer::No);
+      window_->close();
+      ASSERT_FALSE(window_->isVisible());
+    }
+    window_.reset();
+    boxscript::clearShown();
+  }
 }
 
 // Nothing to ask: no changes, or a Writer the teacher does not see.

@@ -130,13 +130,35 @@ class SharedTempFolder {
   QByteArray old_;
 };
 
+// One private X server for a test and its child: the child (a fresh run of
+// this binary) shows its offices on the parent's.
+class SharedDisplay {
+ public:
+  SharedDisplay() {
+    if (qEnvironmentVariableIsSet("QUORLIN_LIFETIME_DISPLAY")) return;
+    display_.emplace();
+    qputenv("QUORLIN_LIFETIME_DISPLAY", "1");
+  }
+  ~SharedDisplay() {
+    if (display_) qunsetenv("QUORLIN_LIFETIME_DISPLAY");
+  }
+  bool running() const { return !display_ || display_->running(); }
+
+ private:
+  std::optional<testsupport::VirtualDisplay> display_;
+};
+
+// The temp folder the binary started with.
+const QString kStartingTempFolder = QDir::tempPath();
+
 class OfficeLifetime : public ::testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-  // Where the child leaves its note for the parent.
+  // Where the child leaves its note for the parent: in the temp folder the
+  // binary started with, as a test's own goes with the test.
   QString notePath() const {
     return sharedWithChild("QUORLIN_LIFETIME_NOTE",
-                           QDir::tempPath() + QStringLiteral("/quorlin-lifetime-%1.txt").arg(::getpid()));
+                           kStartingTempFolder + QStringLiteral("/quorlin-lifetime-%1.txt").arg(::getpid()));
   }
 };
 
@@ -170,13 +192,14 @@ TEST_F(OfficeLifetime, ProgramEndsCleanlyWithOfficesRunning) {
 }
 
 // A child process starts an office with a new document, hands it to the
-// teacher or not, and ends: the way the program does (its components let
-// go, then the exit routine runs), or killed. What it started.
+// teacher (a visible one, on the display the test gives) or not (headless),
+// and ends: the way the program does (its components let go, then the exit
+// routine runs), or killed. What it started.
 std::optional<OfficeNote> endProgramWithOffice(const QString& note, bool teachers, bool killed = false) {
   QFile::remove(note);
   const auto statement = [&] {
     QString error;
-    auto office = OfficeConnection::start(true, &error);
+    auto office = OfficeConnection::start(!teachers, &error);
     if (!office || !newWriterDocument(*office)) std::_Exit(3);
     if (teachers) office->handToTeacher();
     writeNote(note, {noteOf(*office)});
@@ -197,6 +220,8 @@ std::optional<OfficeNote> endProgramWithOffice(const QString& note, bool teacher
 // A Writer handed to the teacher runs on after the program's end, and ends
 // by itself, taking its files with it, once its document is closed.
 TEST_F(OfficeLifetime, TheTeachersOfficeOutlivesTheProgramUntilItsDocumentCloses) {
+  SharedDisplay display;
+  ASSERT_TRUE(display.running());
   const auto n = endProgramWithOffice(notePath(), true);
   ASSERT_TRUE(n);
   QTest::qWait(1500);
@@ -225,6 +250,82 @@ TEST_F(OfficeLifetime, AnyOtherOfficeEndsWithAKilledProgram) {
   const auto n = endProgramWithOffice(notePath(), false, true);
   ASSERT_TRUE(n);
   EXPECT_TRUE(QTest::qWaitFor([&] { return officeGone(*n); }, 15000));
+}
+
+// A child process starts a headless office, kills its keeper, and then is
+// killed itself or runs on, doing nothing that would end the office. What
+// it started, once the child has ended.
+std::optional<OfficeNote> killKeeperOfOffice(const QString& note, bool programKilled) {
+  QFile::remove(note);
+  const auto statement = [&] {
+    QString error;
+    auto office = OfficeConnection::start(true, &error);
+    if (!office || !newWriterDocument(*office)) std::_Exit(3);
+    const OfficeNote n = noteOf(*office);
+    const pid_t keeper = keeperOf(n);
+    if (keeper <= 0) std::_Exit(4);
+    ::kill(keeper, SIGKILL);
+    writeNote(note, {n});
+    if (programKilled) ::kill(::getpid(), SIGKILL);
+    const bool ended = QTest::qWaitFor([&] { return !testsupport::processExists(n.pid); }, 5000);
+    std::_Exit(ended ? 0 : 5);  // no exit routine runs
+  };
+  if (programKilled)
+    EXPECT_EXIT(statement(), ::testing::KilledBySignal(SIGKILL), "");
+  else
+    EXPECT_EXIT(statement(), ::testing::ExitedWithCode(0), "") << "the office outlived its keeper";
+  const auto notes = readNote(note);
+  QFile::remove(note);
+  if (notes.size() != 1) return std::nullopt;
+  const OfficeNote& n = notes[0];
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !testsupport::processExists(n.pid); }, 5000));
+  if (testsupport::processExists(n.pid)) ::kill(-n.pid, SIGKILL);
+  removeOfficeFiles(n.profile, n.pipe);
+  return n;
+}
+
+// An office the teacher never sees ends with its keeper however the keeper
+// ends: killed while the program runs on, or killed with the program after it.
+TEST_F(OfficeLifetime, AnOfficeEndsWhenItsKeeperIsKilled) {
+  SharedTempFolder temp;
+  EXPECT_TRUE(killKeeperOfOffice(notePath(), false));
+}
+
+TEST_F(OfficeLifetime, AnOfficeEndsWhenItsKeeperAndThenTheProgramAreKilled) {
+  SharedTempFolder temp;
+  EXPECT_TRUE(killKeeperOfOffice(notePath(), true));
+}
+
+// "全部复制" keeps copies of question documents in a transfer folder of the
+// run; the next start removes those of runs that have ended, not of a live one.
+TEST_F(OfficeLifetime, TheNextStartRemovesTransferFoldersOfEndedRuns) {
+  SharedTempFolder shared;
+  const QDir temp(shared.path());
+  const QStringList transfers{QStringLiteral("quorlin-transfer-*")};
+  EXPECT_EXIT(
+      {
+        WordApp app;
+        WordDocs docs;
+        if (!wordStart(app) || !wordBindDocuments(docs, app, true)) std::_Exit(3);
+        wordTypeText(docs, 0, QStringLiteral("一道题"));
+        if (!wordRunMacro(docs, QStringLiteral("全部复制"))) std::_Exit(4);
+        ::kill(::getpid(), SIGKILL);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  const QStringList leftByKilledRun = temp.entryList(transfers, QDir::Dirs);
+  ASSERT_EQ(leftByKilledRun.size(), 1);
+  ASSERT_FALSE(QDir(temp.filePath(leftByKilledRun[0])).isEmpty());
+
+  QProcess running;
+  running.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
+  ASSERT_TRUE(running.waitForStarted());
+  const QString live = QStringLiteral("quorlin-transfer-%1-AbCdEf").arg(running.processId());
+  ASSERT_TRUE(temp.mkpath(live));
+
+  removeStaleOfficeFiles();
+  EXPECT_EQ(temp.entryList(transfers, QDir::Dirs), QStringList{live});
+  running.kill();
+  running.waitForFinished();
 }
 
 // A headless Writer shows nothing to anyone: it is never handed to the

@@ -41,6 +41,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/office/DocumentLocks.h"
 #include "platform/office/OfficeDocument.h"
+#include "platform/office/OfficeLeftovers.h"
 #include "platform/office/QuestionBounds.h"
 #include "platform/office/ScratchFiles.h"
 
@@ -441,7 +442,7 @@ bool copyWholeDocument(OfficeDocument& document) {
   TransferStore& store = transfer();
   std::lock_guard<std::mutex> lock(store.mutex);
   if (!store.dir) {
-    store.dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorlin-transfer-XXXXXX"));
+    store.dir = std::make_unique<QTemporaryDir>(runFolderTemplate(QStringLiteral("transfer")));
     if (!store.dir->isValid()) {
       store.dir.reset();
       return false;
@@ -611,9 +612,9 @@ Reference<css::frame::XModel> loadDocument(OfficeConnection& office, const QStri
 
 void closeDocument(const Reference<css::frame::XModel>& model) {
   if (!model.is()) return;
+  // close(true) never asks about changes; the document is not marked saved
+  // first, so one whose close is refused keeps what the teacher typed.
   try {
-    Reference<css::util::XModifiable> mod(model, UNO_QUERY);
-    if (mod.is()) mod->setModified(false);
     Reference<css::util::XCloseable> close(model, UNO_QUERY);
     if (close.is()) close->close(true);
     else model->dispose();

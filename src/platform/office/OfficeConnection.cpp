@@ -18,7 +18,6 @@
 #include <com/sun/star/frame/theGlobalEventBroadcaster.hpp>
 #include <com/sun/star/lang/XEventListener.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
-#include <com/sun/star/util/XModifiable.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/awt/XWindow2.hpp>
 #include <cppuhelper/implbase1.hxx>
@@ -265,7 +264,12 @@ int OfficeConnection::visibleWindows() {
 }
 
 void OfficeConnection::noteWindowShown() {
-  if (!headless() && visible_) shown_ = true;
+  if (!headless() && visible_) markShown();
+}
+
+void OfficeConnection::markShown() {
+  shown_ = true;
+  if (process_) process_->markShown();
 }
 
 void OfficeConnection::noteClosedByUs() {
@@ -288,7 +292,7 @@ void OfficeConnection::setVisible(bool visible) {
       Reference<css::frame::XFrame> frame(frames->getByIndex(i), UNO_QUERY);
       if (frame.is() && frame->getContainerWindow().is()) {
         frame->getContainerWindow()->setVisible(visible);
-        if (visible) shown_ = true;
+        if (visible) markShown();
       }
     }
   } catch (...) {
@@ -304,7 +308,9 @@ void OfficeConnection::shutdown() {
     try {
       CallWatch watch(*this, 10000);
       // A modified document would hold terminate() on a "save changes?"
-      // question: close every document first, dropping its changes.
+      // question: close every document first, dropping its changes. Whoever
+      // ends a Writer the teacher sees has asked about them before; none is
+      // marked saved here, so a close refused leaves it as it was.
       Reference<css::container::XEnumerationAccess> comps(desktop_->getComponents(), UNO_QUERY_THROW);
       Reference<css::container::XEnumeration> en = comps->createEnumeration();
       std::vector<Reference<css::util::XCloseable>> docs;
@@ -314,8 +320,6 @@ void OfficeConnection::shutdown() {
       }
       for (auto& doc : docs) {
         try {
-          Reference<css::util::XModifiable> mod(doc, UNO_QUERY);
-          if (mod.is()) mod->setModified(false);
           doc->close(true);
         } catch (...) {
         }

@@ -83,6 +83,7 @@ class OfficeConnection : public std::enable_shared_from_this<OfficeConnection> {
   int visibleWindows();
   // Lets go of the bridge and everything reached through it.
   void dropBridge();
+  void markShown();
 
   bool visible_ = false;
   bool shown_ = false;            // the teacher has seen a window of this office

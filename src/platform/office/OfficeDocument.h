@@ -46,7 +46,8 @@ css::uno::Reference<css::frame::XModel> loadDocument(OfficeConnection& office, c
                                                      bool hidden, bool readOnly = false,
                                                      bool asTemplate = false);
 
-// Closes a document, dropping its changes.
+// Closes a document, dropping its changes (without asking and without
+// marking it saved).
 void closeDocument(const css::uno::Reference<css::frame::XModel>& model);
 
 }  // namespace quorlin::office

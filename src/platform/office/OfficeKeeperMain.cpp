@@ -6,7 +6,8 @@
 // theirs. When the line closes (the program ended, was killed, or let go):
 // an office that is not the teacher's is killed; the teacher's one runs on
 // and is ended once its last document is closed. Whenever the office ends,
-// its profile folder and sockets are removed.
+// its profile folder and sockets are removed. File descriptor 4 it only
+// holds: its closing tells the program that the keeper has ended.
 #include <com/sun/star/lang/DisposedException.hpp>
 
 #include <poll.h>

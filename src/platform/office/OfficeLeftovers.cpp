@@ -74,8 +74,12 @@ QStringList officeSocketFiles(const QString& pipeName, const QString& profile) {
   return files;
 }
 
+QString runFolderTemplate(const QString& kind) {
+  return QDir::tempPath() + QStringLiteral("/quorlin-%1-%2-XXXXXX").arg(kind).arg(::getpid());
+}
+
 QString makeProfileFolder(const QString& kind) {
-  QByteArray path = (QDir::tempPath() + QStringLiteral("/quorlin-%1-%2-XXXXXX").arg(kind).arg(::getpid())).toLocal8Bit();
+  QByteArray path = runFolderTemplate(kind).toLocal8Bit();
   if (!::mkdtemp(path.data())) return QString();
   return QString::fromLocal8Bit(path);
 }
@@ -99,7 +103,7 @@ bool officeRunsOn(pid_t pid, const QString& profile) {
 int removeStaleOfficeFiles() {
   int removed = 0;
   const QDir temp(QDir::tempPath());
-  const QStringList kinds{QStringLiteral("office"), QStringLiteral("profile")};
+  const QStringList kinds{QStringLiteral("office"), QStringLiteral("profile"), QStringLiteral("transfer")};
   for (const QString& kind : kinds) {
     const QString prefix = QStringLiteral("quorlin-%1-").arg(kind);
     for (const QFileInfo& dir : temp.entryInfoList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden)) {

@@ -14,8 +14,13 @@ namespace quorlin::office {
 // its profile with (named after the profile's URL).
 QStringList officeSocketFiles(const QString& pipeName, const QString& profile);
 
+// The name of a temp folder of this process's ("quorlin-<kind>-<pid>-XXXXXX",
+// the X's to be made unique): the process id tells removeStaleOfficeFiles
+// whether its run has ended.
+QString runFolderTemplate(const QString& kind);
+
 // A fresh profile folder of this process's, in the temp folder; empty when it
-// cannot be made. Its name carries our process id (see removeStaleOfficeFiles).
+// cannot be made.
 QString makeProfileFolder(const QString& kind);
 
 // Removes an ended office's profile folder and sockets.
@@ -26,8 +31,9 @@ bool officeRunsOn(pid_t pid, const QString& profile);
 
 // Removes, from the temp folder and the pipe folder, what offices of ours
 // left when they were killed together with the program that started them:
-// profile folders no office runs on, whose program has ended, and sockets of
-// ours no office listens on. Files of other programs are never touched.
+// profile folders no office runs on, whose program has ended, the transfer
+// folders of ended runs (copies of question documents), and sockets of ours
+// no office listens on. Files of other programs are never touched.
 // The number of files and folders removed.
 int removeStaleOfficeFiles();
 

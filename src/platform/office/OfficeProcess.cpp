@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -20,8 +21,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -31,9 +32,14 @@ namespace {
 // Process groups still alive, killed at exit whatever path the program
 // takes. Never destroyed: the exit routine and the destructors of other
 // static objects may still walk it after static objects have gone.
+struct LiveGroup {
+  bool shown = false;  // the teacher has seen a window of it
+  int keeperLife = -1;  // read end of its keeper's life line, or -1
+};
 struct LiveGroups {
   std::mutex mutex;
-  std::set<pid_t> groups;
+  std::map<pid_t, LiveGroup> groups;
+  std::vector<int> linesToClose;  // closed by the keeper watch alone, never under its poll
 };
 LiveGroups& liveGroups() {
   static LiveGroups& live = *new LiveGroups;
@@ -42,7 +48,7 @@ LiveGroups& liveGroups() {
 void killAllGroups() {
   LiveGroups& live = liveGroups();
   std::lock_guard<std::mutex> lock(live.mutex);
-  for (pid_t g : live.groups) ::kill(-g, SIGKILL);
+  for (const auto& [g, group] : live.groups) ::kill(-g, SIGKILL);
   live.groups.clear();
 }
 void registerGroup(pid_t g) {
@@ -50,15 +56,67 @@ void registerGroup(pid_t g) {
   std::call_once(once, [] { std::atexit(killAllGroups); });
   LiveGroups& live = liveGroups();
   std::lock_guard<std::mutex> lock(live.mutex);
-  live.groups.insert(g);
+  live.groups[g];
 }
 void forgetGroup(pid_t g) {
   LiveGroups& live = liveGroups();
   std::lock_guard<std::mutex> lock(live.mutex);
-  live.groups.erase(g);
+  auto it = live.groups.find(g);
+  if (it == live.groups.end()) return;
+  if (it->second.keeperLife >= 0) live.linesToClose.push_back(it->second.keeperLife);
+  live.groups.erase(it);
+}
+void markGroupShown(pid_t g) {
+  LiveGroups& live = liveGroups();
+  std::lock_guard<std::mutex> lock(live.mutex);
+  auto it = live.groups.find(g);
+  if (it != live.groups.end()) it->second.shown = true;
+}
+
+// The keeper of an office still ours has ended (killed, crashed): an office
+// the teacher never saw goes with it, rather than run on unguarded and be
+// left behind should the program die too. One the teacher has seen may hold
+// their work and stays while the program runs.
+[[noreturn]] void watchKeepers() {
+  LiveGroups& live = liveGroups();
+  for (;;) {
+    std::vector<pollfd> lines;
+    {
+      std::lock_guard<std::mutex> lock(live.mutex);
+      for (int fd : live.linesToClose) ::close(fd);
+      live.linesToClose.clear();
+      for (const auto& [g, group] : live.groups)
+        if (group.keeperLife >= 0) lines.push_back({group.keeperLife, POLLIN, 0});
+    }
+    if (::poll(lines.data(), lines.size(), 200) <= 0) continue;
+    std::lock_guard<std::mutex> lock(live.mutex);
+    for (const pollfd& line : lines) {
+      if (line.revents == 0) continue;
+      // Still registered: not reaped, so the id still names our office.
+      for (auto& [g, group] : live.groups) {
+        if (group.keeperLife != line.fd) continue;
+        if (!group.shown) ::kill(-g, SIGKILL);
+        live.linesToClose.push_back(group.keeperLife);
+        group.keeperLife = -1;
+      }
+    }
+  }
+}
+void watchKeeperOf(pid_t g, int life) {
+  static std::once_flag once;
+  std::call_once(once, [] { std::thread(watchKeepers).detach(); });
+  LiveGroups& live = liveGroups();
+  std::lock_guard<std::mutex> lock(live.mutex);
+  auto it = live.groups.find(g);
+  if (it == live.groups.end() || it->second.keeperLife >= 0) {
+    ::close(life);
+    return;
+  }
+  it->second.keeperLife = life;
 }
 
 constexpr int kKeeperLineFd = 3;  // as the keeper reads it
+constexpr int kKeeperLifeFd = 4;  // held open by the keeper while it lives
 
 // In a child after fork: closes every descriptor from `first` on, so that an
 // office or keeper holds none of ours (a pipe it kept open would keep the
@@ -200,8 +258,11 @@ pid_t launch(std::vector<QByteArray> args, const QString& tempDir, bool visible 
 }
 
 // Starts the office's keeper in a session of its own (a grandchild, so that
-// nobody has to reap it); the write end of its line, or -1.
-int startKeeper(pid_t office, const QString& pipe, const QString& profile) {
+// nobody has to reap it): the write end of its line, or -1. The keeper
+// also holds the write end of a life line whose read end, in *life, ends
+// when the keeper does, however it ends.
+int startKeeper(pid_t office, const QString& pipe, const QString& profile, int* life) {
+  *life = -1;
   const QString path = keeperPath();
   if (path.isEmpty()) return -1;
   std::vector<QByteArray> args{path.toLocal8Bit(), QByteArray::number(office), pipe.toLocal8Bit(),
@@ -211,6 +272,12 @@ int startKeeper(pid_t office, const QString& pipe, const QString& profile) {
   argv.push_back(nullptr);
   int line[2];
   if (::pipe2(line, O_CLOEXEC) != 0) return -1;
+  int lifeLine[2];
+  if (::pipe2(lifeLine, O_CLOEXEC) != 0) {
+    ::close(line[0]);
+    ::close(line[1]);
+    return -1;
+  }
   const int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   const pid_t child = ::fork();
   if (child == 0) {
@@ -221,23 +288,28 @@ int startKeeper(pid_t office, const QString& pipe, const QString& profile) {
       ::dup2(devnull, 1);
       ::dup2(devnull, 2);
     }
-    if (line[0] == kKeeperLineFd)
-      ::fcntl(kKeeperLineFd, F_SETFD, 0);
-    else
-      ::dup2(line[0], kKeeperLineFd);
-    closeFrom(kKeeperLineFd + 1);
+    // Above every place they go, so that neither lands on the other.
+    const int control = ::fcntl(line[0], F_DUPFD, 16);
+    const int held = ::fcntl(lifeLine[1], F_DUPFD, 16);
+    if (control < 0 || held < 0) ::_exit(127);
+    ::dup2(control, kKeeperLineFd);
+    ::dup2(held, kKeeperLifeFd);
+    closeFrom(kKeeperLifeFd + 1);
     ::signal(SIGPIPE, SIG_DFL);
     ::execve(argv[0], argv.data(), environ);
     ::_exit(127);
   }
   ::close(line[0]);
+  ::close(lifeLine[1]);
   if (devnull >= 0) ::close(devnull);
   if (child < 0) {
     ::close(line[1]);
+    ::close(lifeLine[0]);
     return -1;
   }
   int status = 0;
   ::waitpid(child, &status, 0);
+  *life = lifeLine[0];
   return line[1];
 }
 
@@ -335,15 +407,18 @@ std::unique_ptr<OfficeProcess> OfficeProcess::spawn(bool headless, QString* erro
     args.push_back("--headless");
     args.push_back("--invisible");
   }
-  // An office may be handed to the teacher and outlive us: its keeper, not
-  // the kernel, ends it when we die without handing it over.
-  p->pid_ = launch(args, temp, !headless, keeperPath().isEmpty());
+  // A visible office may be handed to the teacher and outlive us: its
+  // keeper, not the kernel, ends it when we die without handing it over. A
+  // headless one never is: the kernel ends it with us, keeper or not.
+  p->pid_ = launch(args, temp, !headless, headless || keeperPath().isEmpty());
   if (p->pid_ <= 0) {
     QDir(p->profile_).removeRecursively();
     if (error) *error = QStringLiteral("无法启动 LibreOffice。");
     return nullptr;
   }
-  p->keeperLine_ = startKeeper(p->pid_, p->pipe_, p->profile_);
+  int life = -1;
+  p->keeperLine_ = startKeeper(p->pid_, p->pipe_, p->profile_, &life);
+  if (life >= 0) watchKeeperOf(p->pid_, life);
   return p;
 }
 
@@ -361,7 +436,8 @@ void OfficeProcess::closeKeeperLine() {
 }
 
 void OfficeProcess::handToTeacher() {
-  if (handedOver_ || !running()) return;
+  // A headless office shows nothing, and the kernel ends it with us.
+  if (headless_ || handedOver_ || !running()) return;
   if (keeperLine_ >= 0) {
     const char teachers = 'T';
     if (::write(keeperLine_, &teachers, 1) != 1) return;
@@ -369,6 +445,8 @@ void OfficeProcess::handToTeacher() {
   handedOver_ = true;
   forgetGroup(pid_);
 }
+
+void OfficeProcess::markShown() { markGroupShown(pid_); }
 
 void OfficeProcess::letGo() {
   if (pid_ <= 0 || letGo_) return;

@@ -3,7 +3,9 @@
 // files go inside it), a unique pipe, its own process group, and a keeper
 // process beside it (see OfficeKeeperMain.cpp). The group is killed when the
 // object goes and at program exit; when our process dies any other way, the
-// keeper kills it. Only an office handed to the teacher outlives us.
+// keeper kills it, and the kernel kills a headless one. Only an office handed
+// to the teacher outlives us. One the teacher never saw also ends when its
+// keeper does.
 #include <QString>
 
 #include <sys/types.h>
@@ -34,11 +36,15 @@ class OfficeProcess {
 
   // The office shows the teacher a document of theirs: it is no longer
   // killed at our exit, and its keeper ends it once the teacher has closed
-  // its last document (also after the program has ended).
+  // its last document (also after the program has ended). Never a headless
+  // one.
   void handToTeacher();
   bool handedToTeacher() const { return handedOver_; }
   // Forgets an office handed to the teacher without ending it.
   void letGo();
+  // The teacher has seen a window of the office: should its keeper end
+  // before it, it may hold their work and is not killed for that.
+  void markShown();
 
   const QString& profile() const { return profile_; }
 

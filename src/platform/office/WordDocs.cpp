@@ -7,6 +7,8 @@
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/text/ControlCharacter.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
@@ -14,6 +16,8 @@
 #include <com/sun/star/util/XModifiable.hpp>
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include "platform/office/OfficeDocument.h"
 #include "platform/office/WordApp.h"
@@ -171,6 +175,28 @@ std::unique_ptr<WordDocument> wordActiveDocument(WordDocs& docs) {
   auto doc = activeDocument(stateOf(docs));
   if (!doc) return nullptr;
   return std::make_unique<WordDocument>(doc);
+}
+
+std::vector<std::unique_ptr<WordDocument>> wordOpenDocuments(WordApp& app) {
+  std::vector<std::unique_ptr<WordDocument>> documents;
+  if (!wordStarted(app)) return documents;
+  std::shared_ptr<OfficeConnection> office = app.connection()->shared_from_this();
+  try {
+    CallWatch watch(*office);
+    std::vector<Reference<css::frame::XModel>> models;
+    Reference<css::frame::XModel> front(office->desktop()->getCurrentComponent(), UNO_QUERY);
+    if (front.is()) models.push_back(front);
+    Reference<css::container::XEnumerationAccess> all(office->desktop()->getComponents(), UNO_QUERY_THROW);
+    Reference<css::container::XEnumeration> each = all->createEnumeration();
+    while (each->hasMoreElements()) {
+      Reference<css::frame::XModel> model(each->nextElement(), UNO_QUERY);
+      if (model.is() && std::find(models.begin(), models.end(), model) == models.end()) models.push_back(model);
+    }
+    for (const auto& model : models)
+      documents.push_back(std::make_unique<WordDocument>(std::make_shared<OfficeDocument>(office, model)));
+  } catch (...) {
+  }
+  return documents;
 }
 
 bool wordRunMacro(WordDocs& docs, const QString& name) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace quorlin::office {
 
@@ -71,6 +72,11 @@ bool wordOpenDocument(WordDocs& docs, const QString& path);
 
 // The active document, or null when there is none.
 std::unique_ptr<WordDocument> wordActiveDocument(WordDocs& docs);
+
+// Every document open in the application's instance, the one in front
+// first: those the program opened and those the teacher opened there
+// through Writer's own menus. Empty when the instance is not started.
+std::vector<std::unique_ptr<WordDocument>> wordOpenDocuments(WordApp& app);
 
 // Runs a template macro on the active document: "保存", "当前题", "下一题",
 // "滚屏", "全部复制", "粘贴", "美化". False for an unknown name, no active
