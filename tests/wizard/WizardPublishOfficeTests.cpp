@@ -89,7 +89,7 @@ TEST(WizardPublishOffice, TheWizardPaperIsPublishedWithItsHeaderAndSourceLines) 
   main.show();
   QPointer<workbench::PaperWorkbenchWindow> w = openWizardWorkbench(&main);
   ASSERT_FALSE(w.isNull());
-  // The question documents are written by the window's copy Word, which publishing itself no longer needs.
+  // The question documents are written by the window's copy Word; publishing places them without it.
   ASSERT_TRUE(office::wordStart(w->wordApp2()));
   for (const char* document : {"1.doc", "2.doc", "3.doc"})
     ASSERT_TRUE(testsupport::writeQuestionDocument(*w->wordApp2().connection(),

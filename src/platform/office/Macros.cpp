@@ -779,7 +779,9 @@ bool runMacro(OfficeDocument& document, const QString& name, SaveScope scope) {
 }
 
 bool insertDocument(OfficeDocument& document, const QString& path) {
-  if (!QFileInfo(path).isFile() || !document.alive()) return false;
+  // The caller found the document alive: asking again costs a round trip
+  // per question, and an office lost meanwhile fails the calls below.
+  if (!QFileInfo(path).isFile() || !document.connection || !document.model.is()) return false;
   try {
     CallWatch watch(*document.connection, loadTimeoutMs(QFileInfo(path).size()));
     const OUString filter = textDocumentFilter(*document.connection, path);
