@@ -471,22 +471,20 @@ bool copyWholeDocument(OfficeDocument& document) {
 // A document file at the insertion point, as its own paragraphs: the
 // insertion point ends at the start of the paragraph after it, as after
 // pasting a whole Word document with its last paragraph mark. An empty
-// filter lets Writer find the file's own.
+// filter lets Writer find the file's own. Runs once per question of a paper,
+// and every call below is a round trip to the office: none is spared.
 void insertFileAtCursor(OfficeDocument& document, const QString& file, const OUString& filter) {
-  DocView v = viewOf(document.model);
-  Reference<css::text::XText> text = v.cursor->getText();
-  Reference<css::text::XTextRange> at(text->createTextCursorByRange(v.cursor->getStart()), UNO_QUERY_THROW);
-  text->insertControlCharacter(at, css::text::ControlCharacter::PARAGRAPH_BREAK, false);
-  // `at` now stands after the break: the paragraph that follows the paste.
-  Reference<css::text::XTextRange> after(text->createTextCursorByRange(at->getStart()), UNO_QUERY_THROW);
-  Reference<css::text::XParagraphCursor> before(text->createTextCursorByRange(at->getStart()), UNO_QUERY_THROW);
-  before->gotoPreviousParagraph(false);
-  before->gotoEndOfParagraph(false);
-  before->gotoStartOfParagraph(false);
-  const bool intoEmpty = before->isEndOfParagraph();
-  before->gotoEndOfParagraph(false);
+  Reference<css::text::XTextViewCursorSupplier> supplier(document.model->getCurrentController(), UNO_QUERY_THROW);
+  Reference<css::text::XTextViewCursor> view = supplier->getViewCursor();
+  Reference<css::text::XText> text = view->getText();
+  Reference<css::text::XParagraphCursor> at(text->createTextCursorByRange(view->getStart()), UNO_QUERY_THROW);
+  const bool intoEmpty = at->isStartOfParagraph();  // the paragraph before the break will be empty
+  text->insertControlCharacter(at.get(), css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+  // `at` now stands after the break, at the paragraph that follows the paste.
+  Reference<css::text::XParagraphCursor> before(text->createTextCursorByRange(at.get()), UNO_QUERY_THROW);
+  before->goLeft(1, false);
   // Left at the first paragraph inserted.
-  Reference<css::text::XParagraphCursor> first(text->createTextCursorByRange(before->getStart()), UNO_QUERY_THROW);
+  Reference<css::text::XParagraphCursor> first(text->createTextCursorByRange(before.get()), UNO_QUERY_THROW);
   Reference<css::document::XDocumentInsertable> insert(before, UNO_QUERY_THROW);
   insert->insertDocumentFromURL(toFileUrl(file),
                                 filter.isEmpty() ? props({}) : props({prop("FilterName", Any(filter))}));
@@ -499,7 +497,7 @@ void insertFileAtCursor(OfficeDocument& document, const QString& file, const OUS
       if (first->isEndOfParagraph() && first->goLeft(1, true)) first->setString(OUString());
     }
   }
-  v.cursor->gotoRange(after->getStart(), false);
+  view->gotoRange(at.get(), false);
 }
 
 // "粘贴": what "全部复制" took, at the insertion point.
