@@ -81,7 +81,9 @@ PublishOutcome publishToWord(WordPairs words, const PublishPlan& plan, const QSt
     typeLine(words.paperDocs, section.heading);
     for (const PlannedQuestion& q : section.questions) {
       const bool placed = wordInsertDocument(words.paperDocs, bank::documentPath(questionFolder, q.document));
-      if (!paperWriterRuns(words)) return abandonPaper(words);
+      // A lost Writer fails the placing; asking a visible Writer whether it
+      // runs costs several calls, so a question placed is not followed by it.
+      if (!placed && !paperWriterRuns(words)) return abandonPaper(words);
       if (placed && extras.showSource)
         typeLine(words.paperDocs, QStringLiteral("（") + bank::removeSpaces(q.source) + QStringLiteral("）"));
     }
