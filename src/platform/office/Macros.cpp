@@ -472,7 +472,7 @@ bool copyWholeDocument(OfficeDocument& document) {
 // insertion point ends at the start of the paragraph after it, as after
 // pasting a whole Word document with its last paragraph mark. An empty
 // filter lets Writer find the file's own. Runs once per question of a paper,
-// and every call below is a round trip to the office: none is spared.
+// and every call below is a round trip to the office: it makes as few as it can.
 void insertFileAtCursor(OfficeDocument& document, const QString& file, const OUString& filter) {
   Reference<css::text::XTextViewCursorSupplier> supplier(document.model->getCurrentController(), UNO_QUERY_THROW);
   Reference<css::text::XTextViewCursor> view = supplier->getViewCursor();
