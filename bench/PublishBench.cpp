@@ -1,14 +1,17 @@
 // Publishing a paper (two types, each question a text and a table), in one
-// run, one row per figure with its target:
-//   publish   the whole paper with a warm copy Writer: the plan from the
-//             question table, the paper Writer started, every question opened,
-//             copied and pasted, and "美化" (median of the rounds)
-//   ratio     the time a published question takes against the office layer's
-//             own transfer of the same documents measured in this run (open in
-//             a second Writer, "全部复制", close, "粘贴" into a new document)
+// run, each figure beside its reference and target:
+//   publish    the whole paper as 发布试卷 builds it, every Writer it needs
+//              started cold: the plan from the question table, the Writers
+//              started, every question placed and "美化" (median of the rounds)
+//   reference  what Writer itself needs for that content: a Writer started,
+//              the same questions loaded as one document (the paper of the
+//              first round, saved as Word 97) and saved as Word 97 (median)
+//   transfer   the time a published question takes against the office
+//              layer's own transfer of the same documents (open in a second
+//              Writer, "全部复制", close, "粘贴" into a new document)
 // Run by hand (a visible Writer instead: leave out QUORLIN_OFFICE_HEADLESS and
 // give a DISPLAY):
-//   QUORLIN_OFFICE_HEADLESS=1 QT_QPA_PLATFORM=offscreen build/bin/bench_publish [all|publish|ratio] [questions] [rounds]
+//   QUORLIN_OFFICE_HEADLESS=1 QT_QPA_PLATFORM=offscreen build/bin/bench_publish [--questions N] [--rounds R]
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/RunState.h"
 #include "bank/BankLayout.h"
@@ -114,17 +118,41 @@ double transferPerQuestion(const QStringList& documents) {
   return sum / each.size();
 }
 
+// A Writer started, the document loaded and saved as Word 97; -1 on failure.
+double startLoadSave(const QString& document, const QString& savedAs) {
+  QElapsedTimer timer;
+  timer.start();
+  office::WordApp app;
+  office::WordDocs docs;
+  if (!office::wordStart(app) || !office::wordBindDocuments(docs, app, false) ||
+      !office::wordOpenDocument(docs, document))
+    return -1;
+  auto active = office::wordActiveDocument(docs);
+  if (!active || !active->save(savedAs)) return -1;
+  const double took = ms(timer);
+  active.reset();
+  workbench::closeEditorWord(app, docs);
+  return took;
+}
+
+int intOption(int argc, char** argv, const char* name, int fallback) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return std::max(1, atoi(argv[i + 1]));
+  return fallback;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("all");
-  const int questions = argc > 2 ? std::max(1, atoi(argv[2])) : 50;
-  const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
-  if (mode != QStringLiteral("all") && mode != QStringLiteral("publish") && mode != QStringLiteral("ratio")) {
-    std::fprintf(stderr, "usage: bench_publish [all|publish|ratio] [questions] [rounds]\n");
-    return 2;
+  for (int i = 1; i < argc; i += 2) {
+    if ((std::strcmp(argv[i], "--questions") != 0 && std::strcmp(argv[i], "--rounds") != 0) || i + 1 >= argc) {
+      std::fprintf(stderr, "usage: bench_publish [--questions N] [--rounds R]\n");
+      return 2;
+    }
   }
+  const int questions = intOption(argc, argv, "--questions", 50);
+  const int rounds = intOption(argc, argv, "--rounds", 3);
   ui::boxscript::start();
 
   QTemporaryDir dir;
@@ -136,15 +164,17 @@ int main(int argc, char** argv) {
   table::TableEngine::createTable(files.questionTable, bank::questionTableFields());
   const QStringList types = {QStringLiteral("选择题"), QStringLiteral("解答题")};
 
-  office::WordApp copyApp;
-  if (!office::wordStart(copyApp)) {
-    std::fprintf(stderr, "LibreOffice does not start\n");
-    return 1;
-  }
   const QString first = files.questionFolder + QStringLiteral("/1.doc");
-  if (!writeQuestionDoc(*copyApp.connection(), dir.path() + QStringLiteral("/q.fodt"), first)) {
-    std::fprintf(stderr, "cannot write a question document\n");
-    return 1;
+  {
+    office::WordApp writer;
+    if (!office::wordStart(writer)) {
+      std::fprintf(stderr, "LibreOffice does not start\n");
+      return 1;
+    }
+    if (!writeQuestionDoc(*writer.connection(), dir.path() + QStringLiteral("/q.fodt"), first)) {
+      std::fprintf(stderr, "cannot write a question document\n");
+      return 1;
+    }
   }
   QStringList paper, documents;
   table::TableEngine& engine = table::tables();
@@ -161,11 +191,12 @@ int main(int argc, char** argv) {
   engine.closeAllTables();
   runState().currentSubjectPath = subject;
 
-  std::vector<double> totals, starts, transfers;
+  const QString oneDocument = dir.path() + QStringLiteral("/paper.doc");
+  const QString savedAgain = dir.path() + QStringLiteral("/paper-saved.doc");
+  std::vector<double> totals, references, starts, transfers;
   for (int r = 0; r < rounds; ++r) {
-    office::WordApp paperApp;
-    office::WordDocs paperDocs;
-    office::WordDocs copyDocs;
+    office::WordApp paperApp, copyApp;
+    office::WordDocs paperDocs, copyDocs;
     QElapsedTimer timer;
     timer.start();
     const workbench::PublishPlan plan = workbench::planPaper(files.questionTable, types, paper);
@@ -176,8 +207,22 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "publishing failed\n");
       return 1;
     }
+    if (r == 0) {
+      auto published = office::wordActiveDocument(paperDocs);
+      if (!published || !published->save(oneDocument)) {
+        std::fprintf(stderr, "cannot save the paper as one document\n");
+        return 1;
+      }
+    }
     workbench::closeEditorWord(paperApp, paperDocs);
-    office::wordReleaseDocuments(copyDocs);
+    workbench::closeEditorWord(copyApp, copyDocs);
+
+    const double reference = startLoadSave(oneDocument, savedAgain);
+    if (reference < 0) {
+      std::fprintf(stderr, "the reference failed\n");
+      return 1;
+    }
+    references.push_back(reference);
 
     office::WordApp probe;
     timer.restart();
@@ -185,31 +230,34 @@ int main(int argc, char** argv) {
     starts.push_back(ms(timer));
     office::wordReleaseApp(probe);
 
-    if (mode != QStringLiteral("publish")) {
-      const double transfer = transferPerQuestion(documents);
-      if (transfer < 0) {
-        std::fprintf(stderr, "the transfer failed\n");
-        return 1;
-      }
-      transfers.push_back(transfer);
+    const double transfer = transferPerQuestion(documents);
+    if (transfer < 0) {
+      std::fprintf(stderr, "the transfer failed\n");
+      return 1;
     }
+    transfers.push_back(transfer);
   }
   const double total = median(totals);
+  const double reference = median(references);
+  const double ratio = total / reference;
   const double start = median(starts);
   const double perQuestion = (total - start) / questions;
+  const double transfer = median(transfers);
+  const double perTransfer = perQuestion / transfer;
   std::printf("%s Writer, %d questions, median of %d rounds\n", office::officeHeadless() ? "headless" : "visible",
               questions, rounds);
-  if (mode != QStringLiteral("ratio"))
-    std::printf("publish a paper, paper Writer start included   %8.0f ms   target <= 5000 ms%s"
-                "   (start %.0f ms, %.0f ms a question; min %.0f, max %.0f)\n",
-                total, total <= 5000 ? "" : "  MISSED", start, perQuestion,
-                *std::min_element(totals.begin(), totals.end()), *std::max_element(totals.begin(), totals.end()));
-  if (mode != QStringLiteral("publish")) {
-    const double transfer = median(transfers);
-    const double ratio = perQuestion / transfer;
-    std::printf("a published question against the transfer       %8.2f x    target <= 1.30 x%s"
-                "   (%.0f ms against %.1f ms)\n",
-                ratio, ratio <= 1.3 ? "" : "  MISSED", perQuestion, transfer);
-  }
+  std::printf("publish a %d-question paper, Writer start included   %8.0f ms   target <= 2500 ms%s"
+              "   (min %.0f, max %.0f)\n",
+              questions, total, total <= 2500 ? "" : "  MISSED", *std::min_element(totals.begin(), totals.end()),
+              *std::max_element(totals.begin(), totals.end()));
+  std::printf("reference: a Writer started, the %d questions loaded as one document, saved   %8.0f ms"
+              "   (min %.0f, max %.0f)\n",
+              questions, reference, *std::min_element(references.begin(), references.end()),
+              *std::max_element(references.begin(), references.end()));
+  std::printf("publish against the reference   %8.2f x   target <= 4.00 x%s\n", ratio,
+              ratio <= 4.0 ? "" : "  MISSED");
+  std::printf("a published question against the transfer   %8.2f x   target <= 1.30 x%s"
+              "   (%.0f ms against %.1f ms; Writer start %.0f ms)\n",
+              perTransfer, perTransfer <= 1.3 ? "" : "  MISSED", perQuestion, transfer, start);
   return 0;
 }

@@ -23,21 +23,9 @@ void typeLine(WordDocs& docs, const QString& text) {
   wordTypeText(docs, 1, QString());
 }
 
-// Steps of one question: open in the copy Word, copy whole, close, paste.
-bool transferQuestion(WordPairs& words, const QString& path) {
-  if (!wordOpenDocument(words.copyDocs, path)) return false;
-  attachTemplateToActive(words.copyDocs);
-  wordRunMacro(words.copyDocs, QStringLiteral("全部复制"));
-  wordCloseDocuments(words.copyDocs);
-  wordRunMacro(words.paperDocs, QStringLiteral("粘贴"));
-  return true;
-}
-
-// A Writer that died, or stopped answering and was given up, has left the
-// paper short of what the plan holds.
-bool bothWritersRun(const WordPairs& words) {
-  return wordStarted(words.paperApp) == 1 && wordStarted(words.copyApp) == 1;
-}
+// A paper Writer that died, or stopped answering and was given up, has left
+// the paper short of what the plan holds.
+bool paperWriterRuns(const WordPairs& words) { return wordStarted(words.paperApp) == 1; }
 
 // Nothing of an unfinished paper is left running: the teacher publishes again.
 PublishOutcome abandonPaper(WordPairs& words) {
@@ -77,13 +65,11 @@ PublishOutcome publishToWord(WordPairs words, const PublishPlan& plan, const QSt
     return PublishOutcome::WordFailed;
   }
   attachTemplateToActive(words.paperDocs);
-  if (!wordStart(words.copyApp) || !wordBindDocuments(words.copyDocs, words.copyApp, false)) {
-    closeEditorWord(words.paperApp, words.paperDocs);
-    return PublishOutcome::WordFailed;
-  }
-  // The copy Writer stays out of sight, and the paper is laid out and shown
-  // once it is whole: the teacher is shown the paper, and laying out a
-  // question for a moment, or the paper after every paste, only costs time.
+  // Each question goes into the paper straight from its file, as opening it
+  // in the copy Word, copying it whole, closing it and pasting it would: the
+  // same paper without a second Writer to start and a load per question.
+  // The paper is laid out and shown once it is whole: laying it out after
+  // every question only costs time.
   wordHoldScreen(words.paperDocs, 1);
   if (extras.header) {
     const PaperHeaderLines& h = *extras.header;
@@ -94,16 +80,18 @@ PublishOutcome publishToWord(WordPairs words, const PublishPlan& plan, const QSt
   for (const PlannedSection& section : plan) {
     typeLine(words.paperDocs, section.heading);
     for (const PlannedQuestion& q : section.questions) {
-      const bool placed = transferQuestion(words, bank::documentPath(questionFolder, q.document));
-      if (!bothWritersRun(words)) return abandonPaper(words);
+      const bool placed = wordInsertDocument(words.paperDocs, bank::documentPath(questionFolder, q.document));
+      // A lost Writer fails the placing; asking a visible Writer whether it
+      // runs costs several calls, so a question placed is not followed by it.
+      if (!placed && !paperWriterRuns(words)) return abandonPaper(words);
       if (placed && extras.showSource)
         typeLine(words.paperDocs, QStringLiteral("（") + bank::removeSpaces(q.source) + QStringLiteral("）"));
     }
-    if (!bothWritersRun(words)) return abandonPaper(words);
+    if (!paperWriterRuns(words)) return abandonPaper(words);
   }
   wordRunMacro(words.paperDocs, QStringLiteral("美化"));
   wordHoldScreen(words.paperDocs, 0);
-  if (!bothWritersRun(words)) return abandonPaper(words);
+  if (!paperWriterRuns(words)) return abandonPaper(words);
   return PublishOutcome::Published;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Builds a published paper in Word from a plan: a new document in the paper
 // Word (its pair left running and the paper open, unsaved), each question
-// opened in the copy Word, copied whole and pasted under its type heading.
+// placed whole under its type heading, as opening it in the copy Word,
+// copying and pasting it gives.
 #include <QString>
 
 #include <optional>
@@ -15,7 +16,9 @@ class WordDocs;
 
 namespace quorlin::workbench {
 
-// The two Word pairs of a workbench window.
+// The two Word pairs of a workbench window. The paper is built in the
+// first; the copy Word is not needed for it, and is only ended, should it
+// run, when the paper Word is lost.
 struct WordPairs {
   office::WordApp& paperApp;   // Word程序1
   office::WordDocs& paperDocs;  // Word文档集1

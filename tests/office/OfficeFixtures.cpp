@@ -167,6 +167,58 @@ bool writeQuestionDocument(OfficeConnection& office, const QString& path, const 
   });
 }
 
+bool writeFormattedQuestionDocument(OfficeConnection& office, const QString& path, const QString& first) {
+  const QString flat = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+      "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+      "office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.text\">\n"
+      "<office:automatic-styles>\n"
+      "<style:style style:name=\"P1\" style:family=\"paragraph\"><style:paragraph-properties "
+      "fo:text-align=\"center\" fo:margin-left=\"1cm\" fo:text-indent=\"0.5cm\"/></style:style>\n"
+      "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\" "
+      "style:font-weight-asian=\"bold\" fo:color=\"#c00000\" fo:font-size=\"16pt\" "
+      "style:font-size-asian=\"16pt\"/></style:style>\n"
+      "<style:style style:name=\"T2\" style:family=\"text\"><style:text-properties fo:font-style=\"italic\" "
+      "style:font-style-asian=\"italic\" style:text-underline-style=\"solid\" "
+      "style:text-underline-width=\"auto\" style:text-underline-color=\"font-color\"/></style:style>\n"
+      "<text:list-style style:name=\"L1\"><text:list-level-style-number text:level=\"1\" "
+      "style:num-suffix=\".\" style:num-format=\"1\"><style:list-level-properties "
+      "text:list-level-position-and-space-mode=\"label-alignment\"><style:list-level-label-alignment "
+      "text:label-followed-by=\"listtab\" fo:margin-left=\"1.27cm\" fo:text-indent=\"-0.635cm\"/>"
+      "</style:list-level-properties></text:list-level-style-number></text:list-style>\n"
+      "</office:automatic-styles>\n<office:body><office:text>\n"
+      "<text:p text:style-name=\"P1\">%1<text:span text:style-name=\"T1\">粗体红色大字</text:span>"
+      "与<text:span text:style-name=\"T2\">斜体下划线</text:span></text:p>\n"
+      "<text:list text:style-name=\"L1\"><text:list-item><text:p>第一项</text:p></text:list-item>"
+      "<text:list-item><text:p>第二项</text:p></text:list-item><text:list-item><text:p>第三项</text:p>"
+      "</text:list-item></text:list>\n"
+      "<text:p>答：____</text:p>\n</office:text></office:body></office:document>\n")
+      .arg(first.toHtmlEscaped());
+  QTemporaryDir dir;
+  const QString scratch = dir.filePath(QStringLiteral("formatted.fodt"));
+  QFile file(scratch);
+  if (!file.open(QIODevice::WriteOnly) || file.write(flat.toUtf8()) <= 0) return false;
+  file.close();
+  auto model = loadDocument(office, scratch, true);
+  if (!model.is()) return false;
+  bool ok = false;
+  try {
+    Reference<css::frame::XStorable> storable(model, UNO_QUERY_THROW);
+    css::uno::Sequence<css::beans::PropertyValue> args(1);
+    args.getArray()[0].Name = "FilterName";
+    args.getArray()[0].Value <<= OUString("MS Word 97");
+    storable->storeToURL(toFileUrl(path), args);
+    ok = true;
+  } catch (const css::uno::Exception& e) {
+    qWarning("fixture: %s", qPrintable(toQString(e.Message)));
+  }
+  closeDocument(model);
+  return ok;
+}
+
 DocumentContent readDocument(OfficeConnection& office, const QString& path) {
   DocumentContent c;
   auto model = loadDocument(office, path, true, true);

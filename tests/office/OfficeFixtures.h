@@ -23,6 +23,11 @@ bool writeSourceDocument(office::OfficeConnection& office, const QString& path);
 // A small question document: one paragraph of text, a 2x2 table and a picture.
 bool writeQuestionDocument(office::OfficeConnection& office, const QString& path, const QString& text);
 
+// A question document, as Word 97, whose look is all its own: a centred,
+// indented paragraph with bold red large and italic underlined runs, a list
+// numbered by Writer (three items, "first" its text), and a plain paragraph.
+bool writeFormattedQuestionDocument(office::OfficeConnection& office, const QString& path, const QString& first);
+
 // A flat ODF document whose embedded Basic macro, bound to the document's
 // load event, writes the marker file when it runs.
 bool writeAutoRunMacroDocument(const QString& path, const QString& markerPath);

@@ -144,6 +144,74 @@ QStringList blocksOf(OfficeDocument& doc) {
   return out;
 }
 
+namespace {
+
+QString valueText(const Any& value) {
+  if (value.getValueTypeClass() == css::uno::TypeClass_ENUM)
+    return QString::number(*static_cast<const sal_Int32*>(value.getValue()));
+  OUString text;
+  if (value >>= text) return toQString(text);
+  float f = 0;
+  if (value >>= f) return QString::number(f);
+  sal_Int32 i = 0;
+  if (value >>= i) return QString::number(i);  // also the smaller integers and enums
+  bool b = false;
+  if (value >>= b) return b ? QStringLiteral("true") : QStringLiteral("false");
+  return QStringLiteral("?");
+}
+
+QString propertiesOf(const Reference<css::beans::XPropertySet>& props, std::initializer_list<const char*> names) {
+  QStringList out;
+  for (const char* name : names) {
+    try {
+      out << valueText(props->getPropertyValue(OUString::createFromAscii(name)));
+    } catch (...) {
+      out << QStringLiteral("-");
+    }
+  }
+  return out.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+QStringList formattingOf(OfficeDocument& doc) {
+  QStringList out;
+  try {
+    Reference<css::text::XTextDocument> text(doc.model, UNO_QUERY_THROW);
+    Reference<css::container::XEnumerationAccess> access(text->getText(), UNO_QUERY_THROW);
+    auto en = access->createEnumeration();
+    while (en->hasMoreElements()) {
+      Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
+      if (Reference<css::text::XTextTable> table{element, UNO_QUERY}; table.is()) {
+        QStringList cells;
+        for (const OUString& name : table->getCellNames())
+          cells << toQString(Reference<css::text::XText>(table->getCellByName(name), UNO_QUERY_THROW)->getString());
+        out << QStringLiteral("[表 %1] ").arg(table->getCellNames().getLength()) + cells.join(QLatin1Char('|'));
+        continue;
+      }
+      Reference<css::beans::XPropertySet> paragraph(element, UNO_QUERY_THROW);
+      QString line = QStringLiteral("¶ ") + propertiesOf(paragraph, {"ParaStyleName", "ListLabelString", "ParaAdjust",
+                                                                      "ParaLeftMargin", "ParaFirstLineIndent"});
+      Reference<css::container::XEnumerationAccess> runs(element, UNO_QUERY_THROW);
+      auto portions = runs->createEnumeration();
+      while (portions->hasMoreElements()) {
+        Reference<css::beans::XPropertySet> run(portions->nextElement(), UNO_QUERY_THROW);
+        Reference<css::text::XTextRange> range(run, UNO_QUERY_THROW);
+        OUString kind;
+        run->getPropertyValue("TextPortionType") >>= kind;
+        if (kind == "SoftPageBreak") continue;  // where the layout ends a page, not the document's
+        line += QStringLiteral(" «") + toQString(range->getString()) + QStringLiteral("» ") +
+                propertiesOf(run, {"TextPortionType", "CharWeight", "CharWeightAsian", "CharPosture", "CharUnderline",
+                                   "CharHeight", "CharHeightAsian", "CharColor", "CharFontName", "CharFontNameAsian"});
+      }
+      out << line;
+    }
+  } catch (const css::uno::Exception& e) {
+    out << QStringLiteral("failed: ") + toQString(e.Message);
+  }
+  return out;
+}
+
 bool processExists(pid_t pid) { return files::processRuns(pid); }
 
 VirtualDisplay::VirtualDisplay() {

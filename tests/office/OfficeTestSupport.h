@@ -32,6 +32,12 @@ QString documentText(office::OfficeDocument& doc);
 // The top-level blocks of a document: a paragraph's text, "[表]" for a table.
 QStringList blocksOf(office::OfficeDocument& doc);
 
+// The look of every top-level block, one line each: a paragraph's style,
+// list label, alignment and indents, then each of its runs with its kind,
+// text and character look (weight, posture, underline, size, colour, fonts);
+// a table's size and cell texts.
+QStringList formattingOf(office::OfficeDocument& doc);
+
 // Whether a process with that id still exists (a zombie counts as gone).
 bool processExists(pid_t pid);
 

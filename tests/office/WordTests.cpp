@@ -8,16 +8,21 @@
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+
+#include <signal.h>
 
 #include <vector>
 
 #include "OfficeFixtures.h"
 #include "OfficeTestSupport.h"
 #include "platform/ProgramFolder.h"
+#include "platform/office/DocumentLocks.h"
 #include "platform/office/OfficeConnection.h"
 #include "platform/office/WordApp.h"
 #include "platform/office/WordDocs.h"
@@ -94,6 +99,27 @@ TEST(WordAppLifecycle, StartsQuitsAndReportsTheStartedFlag) {
   EXPECT_FALSE(testsupport::processExists(second));
 }
 
+// A Writer that dies with a question open leaves Writer's lock beside it,
+// and no later Writer of ours could open the question for editing: once the
+// loss is seen and the dead Writer let go of, the lock is gone.
+TEST(WordAppLifecycle, ADeadWritersLocksGoWhenItsLossIsSeen) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString question = dir.filePath(QStringLiteral("1.doc"));
+  WordApp app;
+  ASSERT_TRUE(wordStart(app));
+  ASSERT_TRUE(testsupport::writeQuestionDocument(*app.connection(), question, QStringLiteral("1. 题文")));
+  WordDocs docs;
+  ASSERT_TRUE(wordBindDocuments(docs, app, false));
+  ASSERT_TRUE(wordOpenDocument(docs, question));
+  ASSERT_TRUE(QFile::exists(lockFilePath(question)));
+  ::kill(-app.connection()->pid(), SIGKILL);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return wordStarted(app) == 0; }, 10000));
+  wordReleaseDocuments(docs);
+  wordReleaseApp(app);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("1.doc")});
+}
+
 TEST_F(WordTest, NewDocumentTakesTypedTextAndParagraphEnds) {
   ASSERT_TRUE(wordBindDocuments(*docs, *app, true));
   wordTypeText(*docs, 0, QStringLiteral("一、选择题"));
@@ -120,6 +146,41 @@ TEST_F(WordTest, OpensDocumentsAndRefusesWhatIsNone) {
   EXPECT_EQ(active().model.is(), true);
   EXPECT_TRUE(testsupport::documentText(active()).startsWith(QStringLiteral("一、选择题\n1. 下列哪个是质数？")));
   EXPECT_EQ(wordActiveDocument(*docs)->path(), source);
+}
+
+// Placing a document straight into the paper takes what opening it takes:
+// a missing file, a folder, a damaged document or text dressed as one place
+// nothing, and the paper stays as it was.
+TEST_F(WordTest, InsertingADocumentPlacesNothingThatWouldNotOpen) {
+  ASSERT_TRUE(wordBindDocuments(*docs, *app, true));
+  wordTypeText(*docs, 0, QStringLiteral("一、选择题"));
+  wordTypeText(*docs, 1, QString());
+  const QString dir = folder->makeFolder(QStringLiteral("insert"));
+  const struct {
+    const char* name;
+    QByteArray content;
+  } noDocuments[] = {
+      {"broken.doc", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + QByteArray(300, '\x07')},
+      {"text.doc", QStringLiteral("这不是一份文档，只是几行字。\n第二行").toUtf8()},
+  };
+  QStringList refused{dir + QStringLiteral("/missing.doc"), dir};
+  for (const auto& d : noDocuments) {
+    QFile file(dir + QLatin1Char('/') + QString::fromUtf8(d.name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(d.content);
+    refused << file.fileName();
+  }
+  for (const QString& path : refused) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_FALSE(wordOpenDocument(*docs, path));
+    EXPECT_FALSE(wordInsertDocument(*docs, path));
+    EXPECT_EQ(testsupport::blocksOf(active()), (QStringList{QStringLiteral("一、选择题"), QString()}));
+  }
+  ASSERT_TRUE(wordInsertDocument(*docs, source));
+  const QStringList blocks = testsupport::blocksOf(active());
+  EXPECT_EQ(blocks.mid(0, 3), (QStringList{QStringLiteral("一、选择题"), QStringLiteral("一、选择题"),
+                                           QStringLiteral("1. 下列哪个是质数？")}))
+      << blocks.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(WordTest, OpenedDocumentsNeverRunTheirOwnMacros) {

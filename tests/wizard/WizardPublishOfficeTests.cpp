@@ -89,7 +89,7 @@ TEST(WizardPublishOffice, TheWizardPaperIsPublishedWithItsHeaderAndSourceLines) 
   main.show();
   QPointer<workbench::PaperWorkbenchWindow> w = openWizardWorkbench(&main);
   ASSERT_FALSE(w.isNull());
-  // The question documents are written by the copy Word the publishing will use.
+  // The question documents are written by the window's copy Word; publishing places them without it.
   ASSERT_TRUE(office::wordStart(w->wordApp2()));
   for (const char* document : {"1.doc", "2.doc", "3.doc"})
     ASSERT_TRUE(testsupport::writeQuestionDocument(*w->wordApp2().connection(),
@@ -149,7 +149,7 @@ TEST(WizardPublishOffice, AWriterLostWhilePublishingLeavesStepTwoOpenAndTellsThe
   main.show();
   QPointer<workbench::PaperWorkbenchWindow> w = openWizardWorkbench(&main);
   ASSERT_FALSE(w.isNull());
-  testsupport::WriterLoss loss(testsupport::Target::CopyWriter, SIGKILL, bank.files.questionFolder);
+  testsupport::WriterLoss loss(SIGKILL, bank.files.questionFolder);
   QTimer::singleShot(0, [] {
     auto* step = qobject_cast<PaperHeaderStep*>(QApplication::activeModalWidget());
     ASSERT_NE(step, nullptr);

@@ -1,16 +1,20 @@
 // Publishing into a real headless LibreOffice: a small bank of question
 // documents with two types, published by paper and by checked questions.
-// One copy Word serves the whole binary; each publish starts its paper Word.
+// One Word beside the publishing writes the documents and builds what a
+// question looks like when copied and pasted; each publish starts its paper Word.
 #include <gtest/gtest.h>
 
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 
+#include <QFile>
+
 #include "WorkbenchBank.h"
 #include "entry/EntryBank.h"
 #include "office/OfficeFixtures.h"
 #include "office/OfficeTestSupport.h"
+#include "platform/ProgramFolder.h"
 #include "platform/office/OfficeConnection.h"
 #include "platform/office/WordApp.h"
 #include "platform/office/WordDocs.h"
@@ -32,7 +36,7 @@ class PublishOffice : public ::testing::Test {
   static void SetUpTestSuite() {
     folder = new testsupport::ProgramFolderFixture;
     bankFiles = new testsupport::EntryBank(testsupport::makeEntryBank(*folder));
-    copyApp = new WordApp;
+    copyApp = new WordApp;  // the copy Word of the publishing
     ASSERT_TRUE(wordStart(*copyApp));
     const auto& f = bankFiles->files;
     struct Q {
@@ -126,6 +130,65 @@ TEST_F(PublishOffice, APublishedPaperHoldsItsQuestionsTablesPicturesAndFormulasW
   const QStringList styles = testsupport::paragraphStyles(*paper->document());
   // Two type headings, and the two the large question carries itself.
   EXPECT_EQ(styles.count(QStringLiteral("题型标题")), 4) << styles.join(QLatin1Char('|')).toStdString();
+}
+
+// What a paper looked like when each question was opened in the copy Word,
+// copied whole, closed and pasted: the same headings, then "美化".
+QStringList pastedPaper(WordApp& app, const PublishPlan& plan, const QString& questionFolder) {
+  WordDocs paper, copy;
+  if (!wordBindDocuments(paper, app, true) || !wordBindDocuments(copy, app, false)) return {};
+  if (auto document = wordActiveDocument(paper)) document->setAttachedTemplate(programFile(kTemplateName));
+  for (const PlannedSection& section : plan) {
+    wordTypeText(paper, 0, section.heading);
+    wordTypeText(paper, 1, QString());
+    for (const PlannedQuestion& q : section.questions) {
+      if (!wordOpenDocument(copy, bank::documentPath(questionFolder, q.document))) continue;
+      if (auto document = wordActiveDocument(copy)) document->setAttachedTemplate(programFile(kTemplateName));
+      wordRunMacro(copy, QStringLiteral("全部复制"));
+      wordCloseDocuments(copy);
+      wordRunMacro(paper, QStringLiteral("粘贴"));
+    }
+  }
+  wordRunMacro(paper, QStringLiteral("美化"));
+  auto document = wordActiveDocument(paper);
+  const QStringList look = document ? testsupport::formattingOf(*document->document()) : QStringList{};
+  wordCloseDocuments(paper);
+  return look;
+}
+
+TEST_F(PublishOffice, EachQuestionLooksInThePaperAsCopyingAndPastingItGave) {
+  // Runs and paragraphs of a look of their own, lists numbered by Writer in
+  // two questions, a table, a picture and a formula; and a file that is no
+  // document, which both leave out.
+  const auto& f = bankFiles->files;
+  for (const char* document : {"7.doc", "8.doc"})
+    ASSERT_TRUE(testsupport::writeFormattedQuestionDocument(
+        *copyApp->connection(), bank::documentPath(questionFolder(), QString::fromUtf8(document)),
+        QStringLiteral("题文") + QString::fromUtf8(document)));
+  ASSERT_TRUE(testsupport::writeSourceDocument(*copyApp->connection(),
+                                               bank::documentPath(questionFolder(), QStringLiteral("9.doc"))));
+  QFile noise(bank::documentPath(questionFolder(), QStringLiteral("10.doc")));
+  ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+  noise.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + QByteArray(300, '\x07'));
+  noise.close();
+  for (const char* document : {"7.doc", "8.doc", "9.doc", "10.doc"})
+    ASSERT_TRUE(testsupport::addQuestionRecord(f, {QString::fromUtf8(document), "填空题", "解方程", ""}));
+  const QStringList types = {QStringLiteral("选择题"), QStringLiteral("填空题")};
+  const PublishPlan plan =
+      planPaper(f.questionTable, types, {"7.doc", "1.doc", "10.doc", "9.doc", "8.doc", "3.doc"});
+
+  ASSERT_EQ(publishToWord(pairs(), plan, questionFolder()), PublishOutcome::Published);
+  auto paper = wordActiveDocument(paperDocs);
+  ASSERT_TRUE(paper);
+  const QStringList published = testsupport::formattingOf(*paper->document());
+  const QStringList pasted = pastedPaper(*copyApp, plan, questionFolder());
+  ASSERT_FALSE(pasted.isEmpty());
+  EXPECT_EQ(published, pasted) << "published:\n"
+                               << published.join(QLatin1Char('\n')).toStdString() << "\npasted:\n"
+                               << pasted.join(QLatin1Char('\n')).toStdString();
+  // The look is the questions' own, not lost on the way.
+  EXPECT_TRUE(published.join(QLatin1Char('\n')).contains(QStringLiteral("«粗体红色大字»")));
+  EXPECT_GE(published.filter(QStringLiteral("第一项")).size(), 2);
 }
 
 TEST_F(PublishOffice, AWizardPaperHasItsHeaderAndASourceLineAfterEachQuestion) {

@@ -1,7 +1,7 @@
 // A Writer lost while a paper is published, with a real headless LibreOffice:
-// the paper Writer or the copy Writer is killed or stopped part way through
-// the questions. The teacher is told, the window stays open with its paper,
-// and no office of the attempt is left running.
+// the paper Writer is killed or stopped part way through the questions. The
+// teacher is told, the window stays open with its paper, no office of the
+// attempt is left running and none of its locks stays in the bank.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -28,13 +28,12 @@ namespace quorlin::workbench {
 namespace {
 
 using namespace office;
-using testsupport::Target;
 using testsupport::WriterLoss;
 namespace boxscript = ui::boxscript;
 
 constexpr int kQuestions = 80;
 
-class PublishWriterLoss : public ::testing::TestWithParam<std::tuple<Target, int>> {
+class PublishWriterLoss : public ::testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() {
     sources = new testsupport::ProgramFolderFixture;
@@ -81,13 +80,13 @@ class PublishWriterLoss : public ::testing::TestWithParam<std::tuple<Target, int
 };
 testsupport::ProgramFolderFixture* PublishWriterLoss::sources = nullptr;
 
-TEST_P(PublishWriterLoss, TheTeacherIsToldTheWindowStaysAndNoOfficeOfTheAttemptIsLeft) {
-  const auto [target, signal] = GetParam();
+TEST_P(PublishWriterLoss, TheTeacherIsToldTheWindowStaysAndNothingOfTheAttemptIsLeft) {
+  const int signal = GetParam();
   PaperWorkbenchWindow& w = *window_;
   const QStringList paper = paperQuestions(w.paperTreeBinding().model(), w.currentPaperNode);
   ASSERT_EQ(paper.size(), kQuestions);
 
-  WriterLoss loss(target, signal, bank_.files.questionFolder);
+  WriterLoss loss(signal, bank_.files.questionFolder);
   w.publishPaper();
   ASSERT_TRUE(loss.sent()) << "publishing ended before a Writer was lost";
 
@@ -103,23 +102,17 @@ TEST_P(PublishWriterLoss, TheTeacherIsToldTheWindowStaysAndNoOfficeOfTheAttemptI
   EXPECT_EQ(wordStarted(w.wordApp1()), 0);
   EXPECT_EQ(wordStarted(w.wordApp2()), 0);
   EXPECT_FALSE(testsupport::processExists(loss.paperPid()));
-  EXPECT_FALSE(testsupport::processExists(loss.copyPid()));
   EXPECT_TRUE(loss.started().empty());
+  const QStringList locks = QDir(bank_.files.questionFolder)
+                                .entryList({QStringLiteral(".~lock.*")}, QDir::Files | QDir::Hidden | QDir::System);
+  EXPECT_TRUE(locks.isEmpty()) << locks.join(QLatin1Char(' ')).toStdString();
 }
 
-std::string caseName(const ::testing::TestParamInfo<std::tuple<Target, int>>& info) {
-  const Target target = std::get<0>(info.param);
-  const int signal = std::get<1>(info.param);
-  return std::string(target == Target::PaperWriter ? "PaperWriter" : "CopyWriter") +
-         (signal == SIGKILL ? "Killed" : "Stopped");
+std::string caseName(const ::testing::TestParamInfo<int>& info) {
+  return info.param == SIGKILL ? "Killed" : "Stopped";
 }
 
-INSTANTIATE_TEST_SUITE_P(, PublishWriterLoss,
-                         ::testing::Values(std::tuple{Target::PaperWriter, SIGKILL},
-                                           std::tuple{Target::CopyWriter, SIGKILL},
-                                           std::tuple{Target::PaperWriter, SIGSTOP},
-                                           std::tuple{Target::CopyWriter, SIGSTOP}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(, PublishWriterLoss, ::testing::Values(SIGKILL, SIGSTOP), caseName);
 
 }  // namespace
 }  // namespace quorlin::workbench

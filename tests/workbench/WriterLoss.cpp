@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <signal.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,33 +35,54 @@ std::vector<OfficeChild> officeChildren(const std::vector<pid_t>& before) {
   return out;
 }
 
-WriterLoss::WriterLoss(Target target, int signal, const QString& questionFolder) {
+namespace {
+
+// The number of a question document named in an inotify event, or 0.
+int questionNumber(const inotify_event& event) {
+  if (event.len == 0) return 0;
+  const QString name = QString::fromLocal8Bit(event.name);
+  return name.endsWith(QStringLiteral(".doc")) ? name.section(QLatin1Char('.'), 0, 0).toInt() : 0;
+}
+
+}  // namespace
+
+WriterLoss::WriterLoss(int signal, const QString& questionFolder) {
   for (const OfficeChild& c : officeChildren()) before_.push_back(c.pid);
-  thread_ = std::thread([this, target, signal, questionFolder] {
+  // Watched from here on, so that no read of a question is missed.
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch >= 0 && ::inotify_add_watch(watch, QFile::encodeName(questionFolder).constData(), IN_OPEN) < 0) {
+    ::close(watch);
+    return;
+  }
+  thread_ = std::thread([this, signal, watch] {
     const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    const QDir folder(questionFolder);
+    bool underWay = false;
     while (!stop_ && std::chrono::steady_clock::now() < give) {
-      bool underWay = false;
-      for (const QString& lock : folder.entryList({QStringLiteral(".~lock.*")}, QDir::Files | QDir::Hidden))
-        underWay = underWay || lock.mid(7).section(QLatin1Char('.'), 0, 0).toInt() >= 5;
-      // The paper Writer is started before the copy Writer.
+      alignas(inotify_event) char buffer[4096];
+      for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+          const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+          underWay = underWay || questionNumber(*event) >= 5;
+          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+      }
       const std::vector<OfficeChild> children = underWay ? officeChildren(before_) : std::vector<OfficeChild>{};
-      if (children.size() >= 2) {
+      if (!children.empty()) {
         paper_ = children[0].pid;
-        copy_ = children[1].pid;
         sentAt_.start();
         sent_ = true;
-        ::kill(-(target == Target::PaperWriter ? paper_.load() : copy_.load()), signal);
-        return;
+        ::kill(-paper_.load(), signal);
+        break;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    ::close(watch);
   });
 }
 
 WriterLoss::~WriterLoss() {
   stop_ = true;
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
   for (const OfficeChild& c : started()) {
     ::kill(-c.pid, SIGCONT);
     ::kill(-c.pid, SIGKILL);

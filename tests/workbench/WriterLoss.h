@@ -1,7 +1,6 @@
 #pragma once
-// Losing a Writer part way through publishing, for the tests: the paper
-// Writer or the copy Writer is killed or stopped once the copy Writer has
-// reached the fifth question of the paper.
+// Losing the paper Writer part way through publishing, for the tests: it is
+// killed or stopped once it has reached the fifth question of the paper.
 #include <QElapsedTimer>
 #include <QString>
 
@@ -22,13 +21,11 @@ struct OfficeChild {
 // those listed in `before`.
 std::vector<OfficeChild> officeChildren(const std::vector<pid_t>& before = {});
 
-enum class Target { PaperWriter, CopyWriter };
-
 class WriterLoss {
  public:
-  // Watches questionFolder for the copy Writer's lock on question 5 or later,
-  // then sends the signal to the chosen Writer's process group.
-  WriterLoss(Target target, int signal, const QString& questionFolder);
+  // Watches questionFolder for question 5 or later being read, then sends
+  // the signal to the process group of the Writer started since.
+  WriterLoss(int signal, const QString& questionFolder);
   // Leaves no Writer of the attempt stopped or running.
   ~WriterLoss();
   WriterLoss(const WriterLoss&) = delete;
@@ -38,7 +35,6 @@ class WriterLoss {
   // Milliseconds from the signal to now; meaningful once sent().
   qint64 msSinceSent() const { return sentAt_.elapsed(); }
   pid_t paperPid() const { return paper_; }
-  pid_t copyPid() const { return copy_; }
   // The offices started since the loss was armed and still running.
   std::vector<OfficeChild> started() const { return officeChildren(before_); }
 
@@ -49,7 +45,6 @@ class WriterLoss {
   std::atomic<bool> sent_{false};
   QElapsedTimer sentAt_;  // started by the watching thread before sent_ is set
   std::atomic<pid_t> paper_{0};
-  std::atomic<pid_t> copy_{0};
 };
 
 }  // namespace quorlin::testsupport

@@ -85,11 +85,27 @@ bool profileInUse(const QString& profile) {
 
 namespace {
 
+const QString kLockPrefix = QStringLiteral(".~lock.");
+
+// The documents of the folder that have a lock beside them.
+QStringList lockedDocuments(const QString& folder) {
+  const QDir dir(folder);
+  QStringList documents;
+  for (const QString& name :
+       dir.entryList({kLockPrefix + QStringLiteral("*#")}, QDir::Files | QDir::Hidden | QDir::System))
+    documents << dir.filePath(name.mid(kLockPrefix.size(), name.size() - kLockPrefix.size() - 1));
+  return documents;
+}
+
+bool lockedHere(const LockOwner& owner) {
+  return shortHost(owner.host).compare(shortHost(thisHost()), Qt::CaseInsensitive) == 0;
+}
+
 bool dropOneStaleLock(const QString& documentPath) {
   const auto owner = readLock(documentPath);
   if (!owner || owner->profile.isEmpty()) return false;
   if (!owner->profile.startsWith(profilePrefix())) return false;
-  if (shortHost(owner->host).compare(shortHost(thisHost()), Qt::CaseInsensitive) != 0) return false;
+  if (!lockedHere(*owner)) return false;
   if (profileInUse(owner->profile)) return false;
   return QFile::remove(lockFilePath(documentPath));
 }
@@ -103,12 +119,7 @@ void dropStaleLocksInFolderOnce(const QString& folder) {
     std::lock_guard<std::mutex> lock(m);
     if (!swept.insert(folder).second) return;
   }
-  static const QString prefix = QStringLiteral(".~lock.");
-  const QDir dir(folder);
-  for (const QString& name : dir.entryList({prefix + QStringLiteral("*#")}, QDir::Files | QDir::Hidden | QDir::System)) {
-    const QString document = dir.filePath(name.mid(prefix.size(), name.size() - prefix.size() - 1));
-    dropOneStaleLock(document);
-  }
+  for (const QString& document : lockedDocuments(folder)) dropOneStaleLock(document);
 }
 
 }  // namespace
@@ -116,6 +127,17 @@ void dropStaleLocksInFolderOnce(const QString& folder) {
 bool dropStaleLock(const QString& documentPath) {
   const bool dropped = dropOneStaleLock(documentPath);
   dropStaleLocksInFolderOnce(QFileInfo(documentPath).absolutePath());
+  return dropped;
+}
+
+int dropLocksOf(const QString& folder, const QString& profile) {
+  const QString wanted = cleanProfile(profile);
+  if (wanted.isEmpty()) return 0;
+  int dropped = 0;
+  for (const QString& document : lockedDocuments(folder)) {
+    const auto owner = readLock(document);
+    if (owner && owner->profile == wanted && lockedHere(*owner) && QFile::remove(lockFilePath(document))) ++dropped;
+  }
   return dropped;
 }
 

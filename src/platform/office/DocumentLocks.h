@@ -31,4 +31,9 @@ bool profileInUse(const QString& profile);
 // a folder in a run also removes the other stale locks of ours there.
 bool dropStaleLock(const QString& documentPath);
 
+// Removes every lock in the folder that the office run on that profile left
+// on this host: an office of ours the caller knows has ended. Returns how
+// many were removed.
+int dropLocksOf(const QString& folder, const QString& profile);
+
 }  // namespace quorlin::office

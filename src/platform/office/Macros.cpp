@@ -8,6 +8,7 @@
 #include <com/sun/star/datatransfer/XTransferableSupplier.hpp>
 #include <com/sun/star/document/XDocumentInsertable.hpp>
 #include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
+#include <com/sun/star/document/XTypeDetection.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
@@ -468,33 +469,26 @@ bool copyWholeDocument(OfficeDocument& document) {
   return true;
 }
 
-// "粘贴": what "全部复制" took, at the insertion point, as its own paragraphs:
-// the insertion point ends at the start of the paragraph after it, as after
-// pasting a whole Word document with its last paragraph mark.
-bool pasteTaken(OfficeDocument& document) {
-  QString file;
-  {
-    TransferStore& store = transfer();
-    std::lock_guard<std::mutex> lock(store.mutex);
-    file = store.file;
-  }
-  if (file.isEmpty() || !QFileInfo::exists(file)) return false;
-  DocView v = viewOf(document.model);
-  Reference<css::text::XText> text = v.cursor->getText();
-  Reference<css::text::XTextRange> at(text->createTextCursorByRange(v.cursor->getStart()), UNO_QUERY_THROW);
-  text->insertControlCharacter(at, css::text::ControlCharacter::PARAGRAPH_BREAK, false);
-  // `at` now stands after the break: the paragraph that follows the paste.
-  Reference<css::text::XTextRange> after(text->createTextCursorByRange(at->getStart()), UNO_QUERY_THROW);
-  Reference<css::text::XParagraphCursor> before(text->createTextCursorByRange(at->getStart()), UNO_QUERY_THROW);
-  before->gotoPreviousParagraph(false);
-  before->gotoEndOfParagraph(false);
-  before->gotoStartOfParagraph(false);
-  const bool intoEmpty = before->isEndOfParagraph();
-  before->gotoEndOfParagraph(false);
+// A document file at the insertion point, as its own paragraphs: the
+// insertion point ends at the start of the paragraph after it, as after
+// pasting a whole Word document with its last paragraph mark. An empty
+// filter lets Writer find the file's own. Runs once per question of a paper,
+// and every call below is a round trip to the office: it makes as few as it can.
+void insertFileAtCursor(OfficeDocument& document, const QString& file, const OUString& filter) {
+  Reference<css::text::XTextViewCursorSupplier> supplier(document.model->getCurrentController(), UNO_QUERY_THROW);
+  Reference<css::text::XTextViewCursor> view = supplier->getViewCursor();
+  Reference<css::text::XText> text = view->getText();
+  Reference<css::text::XParagraphCursor> at(text->createTextCursorByRange(view->getStart()), UNO_QUERY_THROW);
+  const bool intoEmpty = at->isStartOfParagraph();  // the paragraph before the break will be empty
+  text->insertControlCharacter(at.get(), css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+  // `at` now stands after the break, at the paragraph that follows the paste.
+  Reference<css::text::XParagraphCursor> before(text->createTextCursorByRange(at.get()), UNO_QUERY_THROW);
+  before->goLeft(1, false);
   // Left at the first paragraph inserted.
-  Reference<css::text::XParagraphCursor> first(text->createTextCursorByRange(before->getStart()), UNO_QUERY_THROW);
+  Reference<css::text::XParagraphCursor> first(text->createTextCursorByRange(before.get()), UNO_QUERY_THROW);
   Reference<css::document::XDocumentInsertable> insert(before, UNO_QUERY_THROW);
-  insert->insertDocumentFromURL(toFileUrl(file), props({}));
+  insert->insertDocumentFromURL(toFileUrl(file),
+                                filter.isEmpty() ? props({}) : props({prop("FilterName", Any(filter))}));
   // A Word document goes in as paragraphs of its own, after the empty one
   // it was inserted into: that one goes, as its break before it.
   if (intoEmpty) {
@@ -504,7 +498,19 @@ bool pasteTaken(OfficeDocument& document) {
       if (first->isEndOfParagraph() && first->goLeft(1, true)) first->setString(OUString());
     }
   }
-  v.cursor->gotoRange(after->getStart(), false);
+  view->gotoRange(at.get(), false);
+}
+
+// "粘贴": what "全部复制" took, at the insertion point.
+bool pasteTaken(OfficeDocument& document) {
+  QString file;
+  {
+    TransferStore& store = transfer();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    file = store.file;
+  }
+  if (file.isEmpty() || !QFileInfo::exists(file)) return false;
+  insertFileAtCursor(document, file, OUString());
   return true;
 }
 
@@ -546,19 +552,63 @@ bool beautify(OfficeDocument& document) {
 
 // A damaged word-processor file falls through detection to the plain-text
 // filter and would open as a page of noise: that is a file that did not open.
-bool textFilterOnDocument(const Reference<css::frame::XModel>& model, const QString& path) {
+bool textFilterOnDocument(const OUString& filter, const QString& path) {
   static const QStringList documentSuffixes{QStringLiteral("doc"), QStringLiteral("dot"), QStringLiteral("docx"),
                                             QStringLiteral("dotx"), QStringLiteral("odt"), QStringLiteral("ott"),
                                             QStringLiteral("fodt"), QStringLiteral("rtf"), QStringLiteral("wps")};
-  if (!documentSuffixes.contains(QFileInfo(path).suffix().toLower())) return false;
+  return documentSuffixes.contains(QFileInfo(path).suffix().toLower()) && filter.startsWith("Text");
+}
+
+bool textFilterOnDocument(const Reference<css::frame::XModel>& model, const QString& path) {
   const auto args = model->getArgs();
   for (sal_Int32 i = 0; i < args.getLength(); ++i) {
     if (args[i].Name != "FilterName") continue;
     OUString filter;
     args[i].Value >>= filter;
-    return filter.startsWith("Text");
+    return textFilterOnDocument(filter, path);
   }
   return false;
+}
+
+// Whether a filter makes text documents; asked once per filter and run.
+bool writerFilter(OfficeConnection& office, const OUString& filter) {
+  static std::mutex m;
+  static std::map<QString, bool> known;
+  const QString name = toQString(filter);
+  {
+    std::lock_guard<std::mutex> lock(m);
+    if (auto it = known.find(name); it != known.end()) return it->second;
+  }
+  auto context = office.context();
+  Reference<css::container::XNameAccess> filters(
+      context->getServiceManager()->createInstanceWithContext("com.sun.star.document.FilterFactory", context),
+      UNO_QUERY_THROW);
+  Sequence<css::beans::PropertyValue> info;
+  filters->getByName(filter) >>= info;
+  bool writer = false;
+  for (const auto& p : info) {
+    OUString service;
+    if (p.Name == "DocumentService" && (p.Value >>= service)) writer = service == "com.sun.star.text.TextDocument";
+  }
+  std::lock_guard<std::mutex> lock(m);
+  known[name] = writer;
+  return writer;
+}
+
+// The filter that opens a file as a text document, found as loading it
+// would find it; empty for a file that would not open as one.
+OUString textDocumentFilter(OfficeConnection& office, const QString& path) {
+  auto context = office.context();
+  Reference<css::document::XTypeDetection> detection(
+      context->getServiceManager()->createInstanceWithContext("com.sun.star.document.TypeDetection", context),
+      UNO_QUERY_THROW);
+  Sequence<css::beans::PropertyValue> descriptor = props({prop("URL", Any(toFileUrl(path)))});
+  if (detection->queryTypeByDescriptor(descriptor, true).isEmpty()) return OUString();
+  OUString filter;
+  for (const auto& p : descriptor)
+    if (p.Name == "FilterName") p.Value >>= filter;
+  if (filter.isEmpty() || textFilterOnDocument(filter, path) || !writerFilter(office, filter)) return OUString();
+  return filter;
 }
 
 }  // namespace
@@ -578,7 +628,10 @@ Reference<css::frame::XModel> loadDocument(OfficeConnection& office, const QStri
   const bool factory = urlOrPath.startsWith(QStringLiteral("private:"));
   if (!factory && !QFileInfo(urlOrPath).isFile()) return {};
   // A lock left by a dead office of ours would make the load fail.
-  if (!factory && !readOnly) dropStaleLock(urlOrPath);
+  if (!factory && !readOnly) {
+    dropStaleLock(urlOrPath);
+    office.noteDocumentOpened(urlOrPath);
+  }
   try {
     CallWatch watch(office, loadTimeoutMs(factory ? 0 : QFileInfo(urlOrPath).size()));
     Reference<css::frame::XComponentLoader> loader(office.desktop(), UNO_QUERY_THROW);
@@ -718,6 +771,24 @@ bool runMacro(OfficeDocument& document, const QString& name, SaveScope scope) {
     return false;
   } catch (const css::uno::Exception& e) {
     qWarning("office: macro %s failed: %s", qPrintable(name), qPrintable(toQString(e.Message)));
+    return false;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool insertDocument(OfficeDocument& document, const QString& path) {
+  // The caller found the document alive: asking again costs a round trip
+  // per question, and an office lost meanwhile fails the calls below.
+  if (!QFileInfo(path).isFile() || !document.connection || !document.model.is()) return false;
+  try {
+    CallWatch watch(*document.connection, loadTimeoutMs(QFileInfo(path).size()));
+    const OUString filter = textDocumentFilter(*document.connection, path);
+    if (filter.isEmpty()) return false;
+    insertFileAtCursor(document, path, filter);
+    return true;
+  } catch (const css::uno::Exception& e) {
+    qWarning("office: inserting %s failed: %s", qPrintable(path), qPrintable(toQString(e.Message)));
     return false;
   } catch (...) {
     return false;

@@ -23,6 +23,7 @@
 #include <cppuhelper/implbase1.hxx>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <signal.h>
@@ -274,6 +275,10 @@ void OfficeConnection::markShown() {
 
 void OfficeConnection::noteClosedByUs() {
   if (shown_ && !headless() && visibleWindows() == 0) shown_ = false;
+}
+
+void OfficeConnection::noteDocumentOpened(const QString& path) {
+  if (process_) process_->noteDocumentFolder(QFileInfo(path).absolutePath());
 }
 
 void OfficeConnection::setSaveListener(std::function<void(const QString&, bool)> listener) {

@@ -63,6 +63,8 @@ class OfficeConnection : public std::enable_shared_from_this<OfficeConnection> {
   void noteWindowShown();
   // We closed a document ourselves: no window left is then not the teacher's doing.
   void noteClosedByUs();
+  // A document is opened for editing: its lock goes with the office should it die.
+  void noteDocumentOpened(const QString& path);
 
   // The application event: called on a bridge thread for each save the
   // teacher makes in this office.

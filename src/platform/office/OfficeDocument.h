@@ -30,6 +30,13 @@ enum class SaveScope { Selection, WholeDocument };
 // teacher opened another one there.
 bool runMacro(OfficeDocument& document, const QString& name, SaveScope scope = SaveScope::Selection);
 
+// Inserts a document file whole at the insertion point, as opening it
+// elsewhere, "全部复制", closing it and "粘贴" would: as paragraphs of its
+// own, the insertion point left after them. False, with nothing inserted,
+// for a missing file or one that does not open as a text document, and
+// when the office is gone.
+bool insertDocument(OfficeDocument& document, const QString& path);
+
 // The text document in front in the office of `document`, or its own model
 // when none is. Call under a CallWatch.
 css::uno::Reference<css::frame::XModel> modelInFront(const OfficeDocument& document);

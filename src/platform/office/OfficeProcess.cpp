@@ -466,8 +466,18 @@ bool OfficeProcess::running() {
   // Helpers it may have left in its group go with it.
   ::kill(-pid_, SIGKILL);
   forgetGroup(pid_);
-  removeOfficeFiles(profile_, pipe_);
+  removeFilesLeft();
   return false;
+}
+
+void OfficeProcess::noteDocumentFolder(const QString& folder) { documentFolders_.insert(folder); }
+
+void OfficeProcess::removeFilesLeft() {
+  removeOfficeFiles(profile_, pipe_);
+  // An office that ended by itself has removed its locks; one that died has
+  // not, and no later office of ours could open those documents for editing.
+  for (const QString& folder : documentFolders_) dropLocksOf(folder, profile_);
+  documentFolders_.clear();
 }
 
 bool OfficeProcess::waitExit(int ms) {
@@ -488,7 +498,7 @@ void OfficeProcess::kill() {
     reaped_ = true;
   }
   forgetGroup(pid_);
-  removeOfficeFiles(profile_, pipe_);
+  removeFilesLeft();
   closeKeeperLine();
 }
 

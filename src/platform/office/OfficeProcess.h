@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <set>
 
 namespace quorlin::office {
 
@@ -48,9 +49,15 @@ class OfficeProcess {
 
   const QString& profile() const { return profile_; }
 
+  // The office opened a document of that folder for editing, and keeps a
+  // lock beside it while it is open. Should the office die, its locks there
+  // go with its own files.
+  void noteDocumentFolder(const QString& folder);
+
  private:
   OfficeProcess() = default;
   void closeKeeperLine();
+  void removeFilesLeft();
   pid_t pid_ = -1;
   bool reaped_ = false;
   bool headless_ = true;
@@ -59,6 +66,7 @@ class OfficeProcess {
   int keeperLine_ = -1;  // write end of the keeper's line; closing it tells the keeper we are gone
   QString pipe_;
   QString profile_;
+  std::set<QString> documentFolders_;
 };
 
 // The soffice binary: $QUORLIN_SOFFICE when set, else the installed one.

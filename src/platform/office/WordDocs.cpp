@@ -211,6 +211,11 @@ bool wordRunMacro(WordDocs& docs, const QString& name) {
   return runMacro(*doc, name, scope);
 }
 
+bool wordInsertDocument(WordDocs& docs, const QString& path) {
+  auto doc = activeDocument(stateOf(docs));
+  return doc && insertDocument(*doc, path);
+}
+
 void wordTypeText(WordDocs& docs, int mode, const QString& text) {
   auto doc = activeDocument(stateOf(docs));
   if (!doc) return;

@@ -85,6 +85,12 @@ std::vector<std::unique_ptr<WordDocument>> wordOpenDocuments(WordApp& app);
 // question entry act on the document the teacher has in front.
 bool wordRunMacro(WordDocs& docs, const QString& name);
 
+// Places a document whole at the insertion point of the active document, as
+// opening it in another Word, "全部复制", closing it and "粘贴" would, in a
+// fraction of the time. False, with nothing placed, for a missing file or
+// one that does not open as a text document.
+bool wordInsertDocument(WordDocs& docs, const QString& path);
+
 // Mode 0 types the text at the insertion point; mode 1 ends the paragraph.
 void wordTypeText(WordDocs& docs, int mode, const QString& text);
 
