@@ -111,7 +111,7 @@ TEST(BackgroundWrite, TheFileEndsUpHoldingWhatTheEngineShowed) {
 
   ASSERT_TRUE(tables().settle());
   // Settled and closed, the table is whole in its own file again.
-  EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+  EXPECT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
   EXPECT_EQ(sqlNumber(path, "SELECT count(*) FROM edb_records WHERE f2 = 2 AND f3 = 1"), kRecords);
   EXPECT_EQ(sqlNumber(path, "SELECT id FROM edb_records WHERE f1 = '改过'"), 10);
 }

@@ -27,6 +27,8 @@ constexpr std::uint32_t kApplicationId = 0x51524C4E;
 constexpr char kMarker[] = "quorlin-edb";
 constexpr int kFormatVersion = 1;
 constexpr int kHeaderSize = 100;
+// How long a statement waits for another connection's lock.
+constexpr int kBusyMs = 2000;
 
 bool validType(int type) { return type == kText || type == kInteger || type == kLogical; }
 
@@ -181,14 +183,21 @@ QString columnText(sqlite3_stmt* st, int column) {
 // trigger, no index, no other table or column that a crafted file could use
 // to run code or hang a reader.
 bool onlyOurTables(sqlite3* db) {
-  Statement schema(db, "SELECT type, name, sql FROM sqlite_schema");
+  Statement schema(db, "SELECT type, name, sql, rootpage FROM sqlite_schema");
   if (!schema.st) return false;
   int found = 0;
+  // Each table keeps its records in storage of its own: a crafted file whose
+  // tables share a root would show one table's rows as another's, and take
+  // writes into both.
+  QSet<std::int64_t> roots;
   int rc;
   while ((rc = sqlite3_step(schema.st)) == SQLITE_ROW) {
     const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.st, 0));
     const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(schema.st, 1));
     if (!type || !name || qstrcmp(type, "table") != 0) return false;
+    const std::int64_t root = sqlite3_column_int64(schema.st, 3);
+    if (root < 2 || roots.contains(root)) return false;
+    roots.insert(root);
     if (qstrcmp(name, "edb_format") == 0) {
       found |= 1;
     } else if (qstrcmp(name, "edb_fields") == 0) {
@@ -200,6 +209,14 @@ bool onlyOurTables(sqlite3* db) {
     }
   }
   return rc == SQLITE_DONE && found == 7;
+}
+
+// SQLite's own look at every page of the file, short of the indexes' contents.
+bool passesQuickCheck(sqlite3* db) {
+  Statement check(db, "PRAGMA quick_check(1)");
+  if (!check.st || sqlite3_step(check.st) != SQLITE_ROW) return false;
+  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.st, 0));
+  return verdict && qstrcmp(verdict, "ok") == 0 && sqlite3_step(check.st) == SQLITE_DONE;
 }
 
 bool tableSqlIs(sqlite3* db, const char* table, const QByteArray& expected) {
@@ -298,7 +315,7 @@ bool TableFile::create(const QString& path, const std::vector<FieldDef>& fields)
   return ::rename(scratchName.constData(), targetName.constData()) == 0;
 }
 
-std::unique_ptr<TableFile> TableFile::open(const QString& path) {
+std::unique_ptr<TableFile> TableFile::open(const QString& path, bool checkWhole) {
   const QFileInfo info(path);
   if (!info.isFile() || !headerLooksRight(path)) return nullptr;
   std::unique_ptr<TableFile> file(new TableFile);
@@ -320,7 +337,7 @@ std::unique_ptr<TableFile> TableFile::open(const QString& path) {
   // Whatever the file holds, it cannot run code or corrupt itself through us.
   sqlite3_db_config(file->db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(file->db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_busy_timeout(file->db_, 2000);
+  sqlite3_busy_timeout(file->db_, kBusyMs);
   if (!file->readOnly_) {
     // WAL with synchronous=NORMAL: every commit is atomic and cheap; a power
     // cut may lose the last commits but never leaves a half-written table.
@@ -328,6 +345,7 @@ std::unique_ptr<TableFile> TableFile::open(const QString& path) {
     if (!file->exec("PRAGMA synchronous=NORMAL")) return nullptr;
   }
   if (!readLayout(file->db_, file->fields_)) return nullptr;
+  if (checkWhole && !passesQuickCheck(file->db_)) return nullptr;
   file->dataVersion_ = file->dataVersion();
   return file;
 }
@@ -626,7 +644,18 @@ bool TableFile::commit() {
   return false;
 }
 
-void TableFile::foldLog() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
+void TableFile::foldLog(bool emptyLog) {
+  if (!emptyLog) {
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return;
+  }
+  // Emptying the log needs every reader out of it; one that is not gives
+  // up at once instead of holding the caller, and the log stays as it is.
+  sqlite3_busy_timeout(db_, 0);
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, kBusyMs);
+}
 
 void TableFile::rollback() {
   if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
