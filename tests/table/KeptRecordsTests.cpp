@@ -144,9 +144,13 @@ TEST(KeptRecords, AreTakenOnlyWhileNoOtherConnectionHasWritten) {
     int tag = 0;
   };
   KeptRecords<Records> kept;
+  // A connection that writes the file and is kept: keeping folds its write
+  // into the file, which takes the time of that moment.
   const auto keepOpened = [&](int tag) {
     std::unique_ptr<TableFile> file = TableFile::open(path);
     ASSERT_TRUE(file);
+    const Value number(tag);
+    ASSERT_TRUE(file->update(1, {2}, &number));
     kept.keep(path, {std::make_shared<Records>(Records{tag}), std::move(file)}, 1);
   };
 
@@ -157,14 +161,18 @@ TEST(KeptRecords, AreTakenOnlyWhileNoOtherConnectionHasWritten) {
   EXPECT_FALSE(kept.holds(path));
   same = {};
 
+  int unseen = 0;  // rounds whose write left the stamp as it was
   for (int round = 0; round < 3; ++round) {
     testsupport::CoarseTimeFolder::startOfSecond();
     keepOpened(2);
     const TableStamp before = stampOf(path);
-    runSql(path, "UPDATE edb_records SET f2 = f2 + 1");
+    // As a second copy of the program leaves it: the log emptied again.
+    runSql(path, "UPDATE edb_records SET f2 = f2 + 1; PRAGMA wal_checkpoint(TRUNCATE)");
     if (stampOf(path) != before) continue;  // the second turned meanwhile
+    ++unseen;
     EXPECT_FALSE(kept.take(path)) << round;
   }
+  EXPECT_GT(unseen, 0);
 
   keepOpened(3);
   kept.drop(path);
@@ -195,20 +203,25 @@ TEST(KeptRecords, ShowWhatAnotherConnectionWroteAndChangeOnTopOfIt) {
     return tables().replaceMatching(textEquals("名称", QStringLiteral("题0")), {{"次数", addToNumber("次数", 1)}});
   };
 
-  // Closed and kept, then written by another connection within the second.
+  // Changed and closed (kept), then written by another connection within
+  // the second.
+  int unseen = 0;  // rounds whose outside write left the stamp as it was
   for (int round = 0; round < 3; ++round) {
     ASSERT_TRUE(tables().openTable(path));
-    const long long before = firstCount();
     testsupport::CoarseTimeFolder::startOfSecond();
+    EXPECT_EQ(addOne(), 1);
     tables().closeAllTables();
-    runSql(path, "UPDATE edb_records SET f2 = 500 WHERE id = 1");
+    const TableStamp before = stampOf(path);
+    runSql(path, "UPDATE edb_records SET f2 = 500 WHERE id = 1; PRAGMA wal_checkpoint(TRUNCATE)");
+    if (stampOf(path) == before) ++unseen;
     ASSERT_TRUE(tables().openTable(path));
-    EXPECT_EQ(firstCount(), 500) << round << " (kept: " << before << ")";
+    EXPECT_EQ(firstCount(), 500) << round;
     EXPECT_EQ(addOne(), 1);
     tables().closeAllTables();
     ASSERT_TRUE(tables().settle());
     EXPECT_EQ(sqlNumber(path, "SELECT f2 FROM edb_records WHERE id = 1"), 501) << round;
   }
+  EXPECT_GT(unseen, 0);
 
   // Closed while its large write waits for another connection's lock; that
   // connection's change goes in first.
