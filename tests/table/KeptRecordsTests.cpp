@@ -166,8 +166,9 @@ TEST(KeptRecords, AreTakenOnlyWhileNoOtherConnectionHasWritten) {
     testsupport::CoarseTimeFolder::startOfSecond();
     keepOpened(2);
     const TableStamp before = stampOf(path);
-    // As a second copy of the program leaves it: the log emptied again.
-    runSql(path, "UPDATE edb_records SET f2 = f2 + 1; PRAGMA wal_checkpoint(TRUNCATE)");
+    // A second copy of the program: its write goes into the log, which
+    // starts again from its beginning and keeps its size.
+    runSql(path, "UPDATE edb_records SET f2 = f2 + 1");
     if (stampOf(path) != before) continue;  // the second turned meanwhile
     ++unseen;
     EXPECT_FALSE(kept.take(path)) << round;
@@ -212,7 +213,7 @@ TEST(KeptRecords, ShowWhatAnotherConnectionWroteAndChangeOnTopOfIt) {
     EXPECT_EQ(addOne(), 1);
     tables().closeAllTables();
     const TableStamp before = stampOf(path);
-    runSql(path, "UPDATE edb_records SET f2 = 500 WHERE id = 1; PRAGMA wal_checkpoint(TRUNCATE)");
+    runSql(path, "UPDATE edb_records SET f2 = 500 WHERE id = 1");
     if (stampOf(path) == before) ++unseen;
     ASSERT_TRUE(tables().openTable(path));
     EXPECT_EQ(firstCount(), 500) << round;

@@ -3,7 +3,7 @@
 namespace quorlin::table {
 
 TableStamp stampForKeeping(const QString& path, TableFile& file) {
-  file.foldLog(true);
+  file.foldLog();
   return stampOf(path);
 }
 

@@ -17,7 +17,8 @@
 namespace quorlin::table {
 
 // Folds the log into the file, so that the file holds everything on its own
-// while the connection stays open; the file's stamp afterwards.
+// while the connection stays open (the log keeps its size, for the next
+// write to use again); the file's stamp afterwards.
 TableStamp stampForKeeping(const QString& path, TableFile& file);
 
 // The file at path is still the one the connection left, and no other

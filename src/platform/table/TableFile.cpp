@@ -27,8 +27,6 @@ constexpr std::uint32_t kApplicationId = 0x51524C4E;
 constexpr char kMarker[] = "quorlin-edb";
 constexpr int kFormatVersion = 1;
 constexpr int kHeaderSize = 100;
-// How long a statement waits for another connection's lock.
-constexpr int kBusyMs = 2000;
 
 bool validType(int type) { return type == kText || type == kInteger || type == kLogical; }
 
@@ -337,7 +335,7 @@ std::unique_ptr<TableFile> TableFile::open(const QString& path, bool checkWhole)
   // Whatever the file holds, it cannot run code or corrupt itself through us.
   sqlite3_db_config(file->db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(file->db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_busy_timeout(file->db_, kBusyMs);
+  sqlite3_busy_timeout(file->db_, 2000);
   if (!file->readOnly_) {
     // WAL with synchronous=NORMAL: every commit is atomic and cheap; a power
     // cut may lose the last commits but never leaves a half-written table.
@@ -644,18 +642,7 @@ bool TableFile::commit() {
   return false;
 }
 
-void TableFile::foldLog(bool emptyLog) {
-  if (!emptyLog) {
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    return;
-  }
-  // Emptying the log needs every reader out of it; one that is not gives
-  // up at once instead of holding the caller, and the log stays as it is.
-  sqlite3_busy_timeout(db_, 0);
-  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  sqlite3_busy_timeout(db_, kBusyMs);
-}
+void TableFile::foldLog() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
 
 void TableFile::rollback() {
   if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");

@@ -63,9 +63,8 @@ class TableFile {
   bool begin();
   bool commit();
   void rollback();
-  // Copies what the log holds into the file itself, as far as readers allow;
-  // with emptyLog, also empties the log when no reader is in it.
-  void foldLog(bool emptyLog = false);
+  // Copies what the log holds into the file itself, as far as readers allow.
+  void foldLog();
 
  private:
   TableFile() = default;
