@@ -106,7 +106,7 @@ QByteArray columnOf(const QString& field) {
 // The same change as a plain UPDATE on a connection of its own, opened
 // beforehand with the engine's settings; the median time until it is
 // committed, each run after `prepare` has reached the file.
-double plainUpdate(const QString& path, const char* sql, const std::function<void()>& prepare, int rounds = 5) {
+double plainUpdate(const QString& path, const char* sql, const std::function<void()>& prepare, int rounds = 9) {
   std::vector<double> ms;
   QElapsedTimer timer;
   for (int i = 0; i < rounds; ++i) {
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
         t.replaceMatching(checked, {{bank::kChecked, Value(false)}});
         t.closeTable();
       },
-      markEleventh, 5, &stored);
+      markEleventh, 9, &stored);
   const QByteArray checkedColumn = columnOf(bank::kChecked);
   const QByteArray clearSql = "UPDATE edb_records SET " + checkedColumn + " = 0 WHERE " + checkedColumn + " <> 0";
   const double plainClear = plainUpdate(path, clearSql.constData(), markEleventh);
@@ -196,13 +196,43 @@ int main(int argc, char** argv) {
         t.replaceMatching(anyRecord(), {{bank::kDrawCount, Value(0)}});
         t.closeTable();
       },
-      spreadCounts, 5, &stored);
+      spreadCounts, 9, &stored);
   const QByteArray countColumn = columnOf(bank::kDrawCount);
   const QByteArray resetSql = "UPDATE edb_records SET " + countColumn + " = 0 WHERE " + countColumn + " <> 0";
   const double plainReset = plainUpdate(path, resetSql.constData(), spreadCounts);
   std::printf("提取次数清0, %s: %.1f ms (target 200 ms); in the file after %.1f ms\n", label, resetCounts, stored);
   std::printf("  a plain SQLite UPDATE of the same records: %.1f ms; ratio %.2f (target at most 1.2)\n", plainReset,
               stored / plainReset);
+
+  // A small change of another table (the paper) made while the question
+  // table's large change is still on its way waits for it: the files then
+  // hold the changes in the order they were made.
+  const QString paperPath = dir.filePath(QStringLiteral("试卷.edb"));
+  if (!TableEngine::createTable(paperPath, {{QStringLiteral("名称"), kText, 20}, {QStringLiteral("数量"), kInteger, 0}}) ||
+      !t.openTable(paperPath, QStringLiteral("试卷")) || !t.appendRecord({QStringLiteral("试卷"), 0}))
+    return 1;
+  t.closeTable();
+  int paperCount = 0;
+  const auto paperChange = [&] {
+    t.openTable(paperPath, QStringLiteral("试卷"));
+    t.writeField(2, Value(++paperCount));
+    t.closeTable();
+  };
+  const double paperAlone = timed(paperChange);
+  std::vector<double> behind;
+  for (int i = 0; i < 5; ++i) {
+    spreadCounts();
+    t.settle();
+    t.openTable(path);
+    t.replaceMatching(anyRecord(), {{bank::kDrawCount, Value(0)}});
+    t.closeTable();
+    timer.start();
+    paperChange();
+    behind.push_back(timer.nsecsElapsed() / 1e6);
+    t.settle();
+  }
+  std::printf("a small change of another table, %s: %.1f ms alone, %.1f ms right after 提取次数清0 (no target)\n",
+              label, paperAlone, median(behind));
 
   // The first opening, when nothing of the table is kept: as the program's
   // own table, and as an import source, which SQLite checks page by page.

@@ -669,7 +669,8 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
   if (s->count != count) return -1;
   if (rows.empty()) return matched;
   plan.changing = rows.size();
-  plan.whole = allFixed && !othersDiffer && rows.size() * 8 >= static_cast<size_t>(count);
+  // From one record in sixteen on, the scan costs less than a lookup each.
+  plan.whole = allFixed && !othersDiffer && rows.size() * 16 >= static_cast<size_t>(count);
   if (!plan.whole) {
     plan.ids.reserve(rows.size());
     for (int i : rows) plan.ids.push_back(s->ids[i]);

@@ -519,6 +519,12 @@ struct TableFile::ChangedRecords {
 
 namespace {
 
+// A statement changing many records inside our own transaction: should it
+// fail, the whole transaction goes, so SQLite keeps no journal of its own
+// for undoing just the statement (which costs a copy of every page it
+// changes).
+constexpr char kBulkUpdate[] = "UPDATE OR ROLLBACK edb_records SET ";
+
 const TableFile::ChangedRecords* changedRecordsOf(sqlite3_context* ctx) {
   return *static_cast<const TableFile::ChangedRecords* const*>(sqlite3_user_data(ctx));
 }
@@ -566,7 +572,7 @@ bool TableFile::scanUpdate(const ChangedRecords& changes, const std::vector<int>
                                    nullptr) == SQLITE_OK;
     if (!scanFunctions_) return false;
   }
-  QByteArray sql = "UPDATE edb_records SET ";
+  QByteArray sql = kBulkUpdate;
   for (size_t i = 0; i < fieldNumbers.size(); ++i)
     sql += (i > 0 ? ", " : "") + columnName(fieldNumbers[i]) + " = edb_new(id, " +
            QByteArray::number(static_cast<int>(i)) + ")";
@@ -602,7 +608,7 @@ bool TableFile::update(const std::vector<std::int64_t>& ids, const std::vector<i
 
 std::optional<int> TableFile::updateWhereDiffering(const std::vector<int>& fieldNumbers, const Value* values) {
   if (fieldNumbers.empty()) return 0;
-  QByteArray sql = "UPDATE edb_records SET ";
+  QByteArray sql = kBulkUpdate;
   QByteArray where = " WHERE NOT (";
   for (size_t i = 0; i < fieldNumbers.size(); ++i) {
     const QByteArray column = columnName(fieldNumbers[i]);
