@@ -90,22 +90,6 @@ TEST_F(UntrustedFileTest, CraftedFilesAreRefusedAtOnce) {
   }
 }
 
-// Bytes of a file put in place of what it held, behind every connection.
-void appendUnusedPage(const QString& path) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-  QByteArray header = f.read(100);
-  const int pageSize = (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
-  unsigned pages = 0;
-  for (int i = 28; i < 32; ++i) pages = (pages << 8) | static_cast<unsigned char>(header[i]);
-  ++pages;
-  for (int i = 31; i >= 28; --i, pages >>= 8) header[i] = static_cast<char>(pages & 0xff);
-  ASSERT_TRUE(f.seek(0));
-  ASSERT_EQ(f.write(header), 100);
-  ASSERT_TRUE(f.seek(f.size()));
-  ASSERT_EQ(f.write(QByteArray(pageSize, '\0')), pageSize);
-}
-
 // A table from another teacher's bank goes into ours only when SQLite finds
 // it sound; any table whose records share their storage with its field list
 // is refused, ours too: it would show the fields as records and take writes
@@ -119,8 +103,7 @@ TEST_F(UntrustedFileTest, ImportedTablesMustBeSoundAndOwnTheirStorage) {
   runSql(shared,
          "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = (SELECT rootpage FROM sqlite_schema "
          "WHERE name = 'edb_fields') WHERE name = 'edb_records'");
-  // A page that nothing uses: every record still reads, SQLite's check fails.
-  appendUnusedPage(damaged);
+  ASSERT_TRUE(testsupport::addUnusedPage(damaged));
 
   EXPECT_FALSE(tables().openTable(shared));
   EXPECT_FALSE(tables().openOutsideTable(shared));
