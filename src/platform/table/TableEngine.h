@@ -110,8 +110,10 @@ class TableEngine {
 
   // A change of many records (replaceMatching, replaceAllRecords) is made
   // in memory at once and put into the file on a thread of its own; the
-  // table can be read, closed and opened again meanwhile, and its next
-  // write waits for it. A write that fails is reported through the
+  // table can be read, closed and opened again meanwhile, and the next
+  // write into any table waits for it: writes reach the files in the order
+  // they were made, so that after a kill the files hold every change up to
+  // some point and none after it. A write that fails is reported through the
   // reporter, from the message loop; the table's records are then read
   // again from the file once it is closed, and written from no more.
   // settle() waits for every such write and reports what failed; false
