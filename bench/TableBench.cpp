@@ -1,12 +1,17 @@
-// The table engine on a generated question table of 100,000 records.
-// Targets: a whole-table find and a count with a text condition 30 ms each,
-// 次数 + 1 on every record 1 s, opening and closing the table 50 ms.
+// The table engine on a generated question table of 100,000 records (or
+// --questions N). Targets at 100,000: a whole-table find and a count with a
+// text condition 30 ms each, 次数 + 1 on every record 1 s, opening and
+// closing the table 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "bank/BankLayout.h"
 #include "platform/table/Conditions.h"
@@ -17,8 +22,11 @@ using namespace quorlin::table;
 
 namespace {
 
-constexpr int kRecords = 100000;
+int kRecords = 100000;
 QString tablePath;
+
+// Every row on the generated table names its size.
+void label(benchmark::State& state) { state.SetLabel(QStringLiteral("%1 records").arg(kRecords).toStdString()); }
 
 std::vector<Value> questionRecord(int i) {
   const QString preview = QStringLiteral("已知集合A等于一到十之间的偶数集合求满足条件的集合B的个数第%1题").arg(i);
@@ -54,6 +62,7 @@ void openLoaded() {
 void BM_FindTextEquals(benchmark::State& state) {
   openLoaded();
   const ConditionRoutine last = textEquals(bank::kDocument, QStringLiteral("%1.doc").arg(kRecords));
+  label(state);
   for (auto _ : state) {
     tables().goFirstRecord();
     if (!tables().findNextMatching(last) || tables().recordNumber() != kRecords) state.SkipWithError("not found");
@@ -64,6 +73,7 @@ BENCHMARK(BM_FindTextEquals)->Unit(benchmark::kMillisecond);
 void BM_CountMatching(benchmark::State& state) {
   openLoaded();
   const ConditionRoutine point = textEquals(bank::kKnowledgePoint, QStringLiteral("知识点7"));
+  label(state);
   for (auto _ : state)
     if (tables().countMatching(point) != kRecords / 500) state.SkipWithError("wrong count");
 }
@@ -71,6 +81,7 @@ BENCHMARK(BM_CountMatching)->Unit(benchmark::kMillisecond);
 
 void BM_ReplaceDrawCount(benchmark::State& state) {
   openLoaded();
+  label(state);
   for (auto _ : state)
     if (tables().replaceMatching(anyRecord(), {{bank::kDrawCount, addToNumber(bank::kDrawCount, 1)}}) != kRecords)
       state.SkipWithError("replace failed");
@@ -79,6 +90,7 @@ BENCHMARK(BM_ReplaceDrawCount)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_OpenClose(benchmark::State& state) {
   tables().closeAllTables();
+  label(state);
   for (auto _ : state) {
     if (!tables().openTable(tablePath)) state.SkipWithError("open failed");
     tables().closeTable();
@@ -89,6 +101,7 @@ BENCHMARK(BM_OpenClose)->Unit(benchmark::kMillisecond);
 // Opening, reading the records in (first use) and closing.
 void BM_OpenReadClose(benchmark::State& state) {
   tables().closeAllTables();
+  label(state);
   for (auto _ : state) {
     tables().openTable(tablePath);
     benchmark::DoNotOptimize(tables().readField(1));
@@ -114,6 +127,17 @@ BENCHMARK(BM_Append10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --questions N is ours; the rest goes to the benchmark library.
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--questions") == 0 && i + 1 < argc) {
+      kRecords = std::max(1, std::atoi(argv[++i]));
+      continue;
+    }
+    rest.push_back(argv[i]);
+  }
+  argc = static_cast<int>(rest.size());
+  argv = rest.data();
   benchmark::Initialize(&argc, argv);
   QTemporaryDir dir;
   tablePath = dir.filePath(QStringLiteral("数学"));

@@ -15,6 +15,8 @@ packages=(
   libsqlite3-dev sqlite3 libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
+  # A file system with whole-second times for the table tests (run as root).
+  e2fsprogs mount
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "app/ProgramEnd.h"
 #include "app/QtTranslations.h"
 #include "app/TableWriteFailures.h"
+#include "app/TerminationSignals.h"
 #include "platform/RunState.h"
 #include "platform/files/PrivateFiles.h"
 #include "platform/office/OfficeLeftovers.h"
@@ -22,6 +23,7 @@ int startProgram(int argc, char** argv) {
 
   app::installQtTranslations();
   app::showTableWriteFailures();
+  app::endProgramOnTerminationSignals();
 
   // Offices of an earlier run that was killed with them leave their
   // profiles and sockets behind.
@@ -39,9 +41,14 @@ int startProgram(int argc, char** argv) {
   QObject::connect(&mainWindow, &app::MainWindow::closed, &app, &QCoreApplication::quit);
   if (!mainWindow.initMainWindow()) return app::requestedExitCode().value_or(0);
   mainWindow.show();
-  app.exec();
-  // The last changes go into their files before the program ends.
+  // A signal taken while the login was up has asked for the end already.
+  if (!app::requestedExitCode()) app.exec();
+  // The last changes go into their files before the program ends, and the
+  // connections kept with closed tables end, leaving each table whole in
+  // its own file.
   table::tables().settle();
+  table::tables().closeAllTables();
+  table::TableEngine::forgetAllKeptRecords();
   return 0;
 }
 

@@ -230,7 +230,10 @@ void BankSettingsWindow::exportCatalogue() {
   if (chosen.isEmpty()) return;
   // A write still going on into the table is in the file before it is copied.
   table::tables().settle();
-  if (files::copyFile(files().catalogueTable, catalogueExportName(chosen)))
+  const QString target = catalogueExportName(chosen);
+  // The teacher may have chosen a table of ours to write over.
+  table::TableEngine::forgetKeptRecords(target);
+  if (files::copyFile(files().catalogueTable, target))
     plain(QStringLiteral("导出题库目录成功。"), this);
 }
 

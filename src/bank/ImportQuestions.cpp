@@ -49,7 +49,7 @@ ImportResult importQuestions(const QString& sourceBank, const QString& subjectPa
   if (!files::isFolder(source.questionFolder)) return {Outcome::WrongFolder, 0};
 
   auto& t = tables();
-  if (!t.openTable(source.questionTable, kSourceAlias)) return finish(Outcome::TablesNotOpened, 0);
+  if (!t.openOutsideTable(source.questionTable, kSourceAlias)) return finish(Outcome::TablesNotOpened, 0);
   if (!hasQuestionTableLayout(t.fields())) return finish(Outcome::WrongFolder, 0);
   if (!t.openTable(current.questionTable, kCurrentAlias)) return finish(Outcome::TablesNotOpened, 0);
   // Another teacher's bank may hold links; nothing is read through one that

@@ -73,5 +73,18 @@ TEST_F(DamagedTableTest, ImportFromADamagedSourceFails) {
   EXPECT_EQ(banktest::column(filesFromSubjectPath(s).questionTable, 5).size(), 40);
 }
 
+// Another teacher's bank is read only when SQLite finds its table sound,
+// even where every record still reads.
+TEST_F(DamagedTableTest, ImportFromASourceSQLiteFindsDamagedFails) {
+  const QStringList documents = banktest::filesIn(s);
+  table::tables().closeAllTables();
+  const QString source = filesFromSubjectPath(src).questionTable;
+  table::TableEngine::forgetKeptRecords(source);
+  ASSERT_TRUE(testsupport::addUnusedPage(source));
+  EXPECT_EQ(importQuestions(sourceBank, s).outcome, ImportResult::Outcome::TablesNotOpened);
+  EXPECT_EQ(banktest::filesIn(s), documents);
+  EXPECT_EQ(banktest::column(filesFromSubjectPath(s).questionTable, 5).size(), 40);
+}
+
 }  // namespace
 }  // namespace quorlin::bank

@@ -44,4 +44,22 @@ inline bool damageRecords(const QString& path) {
   return f.write(QByteArray(pageSize - 8, '\x5a')) == pageSize - 8;
 }
 
+// A table with one page more than anything in it uses, as a torn copy or a
+// bad sector can leave it: every record still reads, SQLite's own check of
+// the file fails. The table must be closed everywhere first.
+inline bool addUnusedPage(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadWrite)) return false;
+  QByteArray header = f.read(100);
+  if (header.size() != 100) return false;
+  const int pageSize = (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
+  unsigned pages = 0;
+  for (int i = 28; i < 32; ++i) pages = (pages << 8) | static_cast<unsigned char>(header[i]);
+  if (pageSize < 512 || static_cast<qint64>(pages) * pageSize != f.size()) return false;
+  ++pages;
+  for (int i = 31; i >= 28; --i, pages >>= 8) header[i] = static_cast<char>(pages & 0xff);
+  return f.seek(0) && f.write(header) == 100 && f.seek(f.size()) &&
+         f.write(QByteArray(pageSize, '\0')) == pageSize;
+}
+
 }  // namespace quorlin::testsupport

@@ -42,7 +42,7 @@ QString makeTable(testsupport::ProgramFolderFixture& folder, const QString& name
 long long sqlNumber(const QString& path, const char* sql) {
   sqlite3* db = nullptr;
   long long out = -1;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
       out = sqlite3_column_int64(st, 0);
@@ -110,10 +110,11 @@ TEST(BackgroundWrite, TheFileEndsUpHoldingWhatTheEngineShowed) {
   tables().closeAllTables();
 
   ASSERT_TRUE(tables().settle());
-  // Settled and closed, the table is whole in its own file again.
-  EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
-  EXPECT_EQ(sqlNumber(path, "SELECT count(*) FROM edb_records WHERE f2 = 2 AND f3 = 1"), kRecords);
-  EXPECT_EQ(sqlNumber(path, "SELECT id FROM edb_records WHERE f1 = '改过'"), 10);
+  // Settled and closed, the table is whole in its own file again: read
+  // without its log, it holds every change.
+  const QString alone = QStringLiteral("file:") + path + QStringLiteral("?immutable=1");
+  EXPECT_EQ(sqlNumber(alone, "SELECT count(*) FROM edb_records WHERE f2 = 2 AND f3 = 1"), kRecords);
+  EXPECT_EQ(sqlNumber(alone, "SELECT id FROM edb_records WHERE f1 = '改过'"), 10);
 }
 
 TEST(BackgroundWrite, ReplacedRecordsKeepTheirNumbersInTheFile) {

@@ -11,8 +11,12 @@
 
 #include <functional>
 
+#include "platform/table/BackgroundWrite.h"
 #include "platform/table/Conditions.h"
+#include "platform/table/KeptRecords.h"
 #include "platform/table/TableEngine.h"
+#include "platform/table/TableFile.h"
+#include "support/CoarseTimeFolder.h"
 #include "support/SqlFile.h"
 #include "support/TestFolders.h"
 
@@ -111,6 +115,144 @@ TEST(KeptRecords, AreReadAgainWhenTheFileChangesBehindTheEngine) {
   ASSERT_TRUE(fresh.openTable(path));
   EXPECT_EQ(fresh.readField(1).toText(), QStringLiteral("自己"));
   EXPECT_EQ(fresh.readField(2).toInteger(), 5);
+}
+
+// One number read straight from the file, behind the engine.
+long long sqlNumber(const QString& path, const char* sql) {
+  sqlite3* db = nullptr;
+  long long out = -1;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      out = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+// Where times are whole seconds, another connection's write through the log
+// leaves the file's size, times and change counter as they were: only the
+// kept connection can tell.
+TEST(KeptRecords, AreTakenOnlyWhileNoOtherConnectionHasWritten) {
+  testsupport::CoarseTimeFolder coarse;
+  if (!coarse.made()) GTEST_SKIP() << "needs root to mount a file system with whole-second times";
+  const QString path = coarse.path() + QStringLiteral("/表.edb");
+  ASSERT_TRUE(TableEngine::createTable(path, {{"名称", kText, 20}, {"数量", kInteger, 0}}));
+  runSql(path, "INSERT INTO edb_records(f1, f2) VALUES('一', 2)");
+  struct Records {
+    int tag = 0;
+  };
+  KeptRecords<Records> kept;
+  // A connection that writes the file and is kept: keeping folds its write
+  // into the file, which takes the time of that moment.
+  const auto keepOpened = [&](int tag) {
+    std::unique_ptr<TableFile> file = TableFile::open(path);
+    ASSERT_TRUE(file);
+    const Value number(tag);
+    ASSERT_TRUE(file->update(1, {2}, &number));
+    kept.keep(path, {std::make_shared<Records>(Records{tag}), std::move(file)}, 1);
+  };
+
+  keepOpened(1);
+  KeptRecords<Records>::Kept same = kept.take(path);
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same.records->tag, 1);
+  EXPECT_FALSE(kept.holds(path));
+  same = {};
+
+  int unseen = 0;  // rounds whose write left the stamp as it was
+  for (int round = 0; round < 3; ++round) {
+    testsupport::CoarseTimeFolder::startOfSecond();
+    keepOpened(2);
+    const TableStamp before = stampOf(path);
+    // A second copy of the program: its write goes into the log, which
+    // starts again from its beginning and keeps its size.
+    runSql(path, "UPDATE edb_records SET f2 = f2 + 1");
+    if (stampOf(path) != before) continue;  // the second turned meanwhile
+    ++unseen;
+    EXPECT_FALSE(kept.take(path)) << round;
+  }
+  EXPECT_GT(unseen, 0);
+
+  keepOpened(3);
+  kept.drop(path);
+  EXPECT_FALSE(kept.take(path));
+}
+
+// A closed table opened again after another connection wrote its file shows
+// what that connection wrote, and a later change of the program's adds to
+// it instead of writing over it: with whole-second times, and with the
+// table reopened while its own large write was still on its way.
+TEST(KeptRecords, ShowWhatAnotherConnectionWroteAndChangeOnTopOfIt) {
+  testsupport::CoarseTimeFolder coarse;
+  if (!coarse.made()) GTEST_SKIP() << "needs root to mount a file system with whole-second times";
+  const QString path = coarse.path() + QStringLiteral("/题库.edb");
+  constexpr int kRecords = 6000;  // its changes are written beside the caller
+  ASSERT_TRUE(TableEngine::createTable(path, {{"名称", kText, 20}, {"次数", kInteger, 0}, {"选中", kLogical, 0}}));
+  std::vector<std::vector<Value>> records;
+  for (int i = 0; i < kRecords; ++i) records.push_back({QStringLiteral("题%1").arg(i), 2, false});
+  ASSERT_TRUE(tables().openTable(path));
+  ASSERT_TRUE(tables().replaceAllRecords(records));
+  tables().closeAllTables();
+  ASSERT_TRUE(tables().settle());
+  const auto firstCount = [&] {
+    tables().goFirstRecord();
+    return tables().readField(2).toInteger();
+  };
+  const auto addOne = [&] {
+    return tables().replaceMatching(textEquals("名称", QStringLiteral("题0")), {{"次数", addToNumber("次数", 1)}});
+  };
+
+  // Changed and closed (kept), then written by another connection within
+  // the second.
+  int unseen = 0;  // rounds whose outside write left the stamp as it was
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(tables().openTable(path));
+    testsupport::CoarseTimeFolder::startOfSecond();
+    EXPECT_EQ(addOne(), 1);
+    tables().closeAllTables();
+    const TableStamp before = stampOf(path);
+    runSql(path, "UPDATE edb_records SET f2 = 500 WHERE id = 1");
+    if (stampOf(path) == before) ++unseen;
+    ASSERT_TRUE(tables().openTable(path));
+    EXPECT_EQ(firstCount(), 500) << round;
+    EXPECT_EQ(addOne(), 1);
+    tables().closeAllTables();
+    ASSERT_TRUE(tables().settle());
+    EXPECT_EQ(sqlNumber(path, "SELECT f2 FROM edb_records WHERE id = 1"), 501) << round;
+  }
+  EXPECT_GT(unseen, 0);
+
+  // Closed while its large write waits for another connection's lock; that
+  // connection's change goes in first.
+  runSql(path, "UPDATE edb_records SET f2 = 2 WHERE id = 1");
+  ASSERT_TRUE(tables().openTable(path));
+  tables().closeAllTables();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE edb_records SET f2 = 500 WHERE id = 1", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"选中", Value(true)}}), kRecords);
+  tables().closeAllTables();
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  // The records in memory missed that change: none of them is written again.
+  EXPECT_EQ(addOne(), -1);
+  tables().closeAllTables();
+  tables().settle();
+  EXPECT_EQ(sqlNumber(path, "SELECT f2 FROM edb_records WHERE id = 1"), 500);
+  EXPECT_EQ(sqlNumber(path, "SELECT count(*) FROM edb_records WHERE f3 = 1"), kRecords);
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_EQ(firstCount(), 500);
+  EXPECT_EQ(addOne(), 1);
+  tables().closeAllTables();
+  ASSERT_TRUE(tables().settle());
+  EXPECT_EQ(sqlNumber(path, "SELECT f2 FROM edb_records WHERE id = 1"), 501);
+  TableEngine::forgetKeptRecords(path);
 }
 
 }  // namespace

@@ -87,8 +87,10 @@ TEST_F(TableEngineTest, CreateAddsTheSuffixAndNeverReplacesAFile) {
   EXPECT_FALSE(TableEngine::createTable(path + QStringLiteral(".edb"), {{QStringLiteral("a"), kText, 4}}));
   ASSERT_TRUE(tables().openTable(path));
   EXPECT_EQ(tables().fieldCount(), 3);  // the first table, untouched
-  // Nothing is left beside it but the table itself.
+  // Nothing is left beside it but the table itself, once the connection
+  // kept with its records has ended.
   tables().closeAllTables();
+  TableEngine::forgetKeptRecords(path);
   EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("用户.edb")});
 }

@@ -15,6 +15,7 @@
 
 #include "platform/table/Conditions.h"
 #include "platform/table/TableEngine.h"
+#include "platform/table/TableFileCopy.h"
 #include "support/DamagedTable.h"
 #include "support/SqlFile.h"
 #include "support/TestFolders.h"
@@ -87,6 +88,36 @@ TEST_F(UntrustedFileTest, CraftedFilesAreRefusedAtOnce) {
     EXPECT_LT(timer.elapsed(), 5000) << c.what;
     tables().closeAllTables();
   }
+}
+
+// A table from another teacher's bank goes into ours only when SQLite finds
+// it sound; any table whose records share their storage with its field list
+// is refused, ours too: it would show the fields as records and take writes
+// into both.
+TEST_F(UntrustedFileTest, ImportedTablesMustBeSoundAndOwnTheirStorage) {
+  const QString target = table(QStringLiteral("目录"), 5);
+  const QString shared = table(QStringLiteral("共用"), 5);
+  const QString damaged = table(QStringLiteral("多一页"), 5);
+  const QString sound = table(QStringLiteral("完好"), 5);
+  for (const QString& path : {shared, damaged}) TableEngine::forgetKeptRecords(path);
+  runSql(shared,
+         "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = (SELECT rootpage FROM sqlite_schema "
+         "WHERE name = 'edb_fields') WHERE name = 'edb_records'");
+  ASSERT_TRUE(testsupport::addUnusedPage(damaged));
+
+  EXPECT_FALSE(tables().openTable(shared));
+  EXPECT_FALSE(tables().openOutsideTable(shared));
+  EXPECT_TRUE(tables().openTable(damaged));
+  tables().closeAllTables();
+  EXPECT_FALSE(tables().openOutsideTable(damaged));
+
+  const auto anyFields = [](const std::vector<FieldDef>&) { return true; };
+  EXPECT_FALSE(installTableFile(shared, target, anyFields));
+  EXPECT_FALSE(installTableFile(damaged, target, anyFields));
+  ASSERT_TRUE(tables().openTable(target));
+  EXPECT_EQ(tables().recordCount(), 5);
+  tables().closeAllTables();
+  EXPECT_TRUE(installTableFile(sound, target, anyFields));
 }
 
 // A bank on a CD or a read-only share: its tables open for reading without

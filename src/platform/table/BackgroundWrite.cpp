@@ -1,44 +1,24 @@
 #include "platform/table/BackgroundWrite.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <system_error>
 
+#include "platform/table/OrderedWrites.h"
+
 namespace quorlin::table {
-namespace {
-
-// How many writes of the process are still running.
-struct Running {
-  std::mutex lock;
-  std::condition_variable ended;
-  int count = 0;
-};
-
-// Never destroyed: a write may end while statics are going.
-Running& running() {
-  static auto* r = new Running;
-  return *r;
-}
-
-}  // namespace
 
 BackgroundWrite::BackgroundWrite(std::function<bool()> work, std::function<void()> ended) {
-  {
-    std::lock_guard<std::mutex> hold(running().lock);
-    ++running().count;
-  }
+  // The place is taken here, on the caller's thread: the order of the calls
+  // is the order of the writes.
+  const std::uint64_t place = takeWritePlace();
   auto outcome = std::make_shared<std::atomic<int>>(kRunning);
   done_ = outcome;
-  auto run = [work = std::move(work), ended = std::move(ended), outcome] {
+  auto run = [work = std::move(work), ended = std::move(ended), outcome, place] {
+    waitForWriteTurn(place);
     const bool ok = work();
     // Told before `ended` runs: whoever it tells finds the write done.
     outcome->store(ok ? kSucceeded : kFailed, std::memory_order_release);
-    {
-      std::lock_guard<std::mutex> hold(running().lock);
-      --running().count;
-    }
-    running().ended.notify_all();
+    endWriteTurn(place);
     if (ended) ended();
     return ok;
   };
@@ -71,9 +51,6 @@ bool BackgroundWrite::done() const {
 
 bool BackgroundWrite::take() { return result_.valid() ? result_.get() : true; }
 
-void waitForBackgroundWrites() {
-  std::unique_lock<std::mutex> hold(running().lock);
-  running().ended.wait(hold, [] { return running().count == 0; });
-}
+void waitForBackgroundWrites() { waitForEarlierWrites(); }
 
 }  // namespace quorlin::table

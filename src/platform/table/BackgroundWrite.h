@@ -13,8 +13,9 @@ namespace quorlin::table {
 class BackgroundWrite {
  public:
   BackgroundWrite() = default;
-  // Starts `work` on a thread of its own; `ended` runs on that thread once
-  // the work is done, whatever its result.
+  // Starts `work` on a thread of its own, once every write made before it
+  // in this process has ended; `ended` runs on that thread once the work is
+  // done, whatever its result.
   BackgroundWrite(std::function<bool()> work, std::function<void()> ended);
   // Waits for the work: its destruction never leaves it running.
   ~BackgroundWrite();

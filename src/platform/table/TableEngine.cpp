@@ -9,12 +9,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <list>
 
 #include "platform/table/BackgroundWrite.h"
+#include "platform/table/KeptRecords.h"
+#include "platform/table/OrderedWrites.h"
 #include "platform/table/TableFile.h"
 #include "platform/table/TableScratch.h"
-#include "platform/table/TableStamp.h"
 
 namespace quorlin::table {
 namespace {
@@ -65,10 +65,16 @@ struct Shared {
   std::vector<std::int64_t> ids;
   std::vector<char> deleted;
   BigVector<Value> values;  // fields.size() per record
-  // A write of the file failed after the records in memory had changed:
-  // they are ahead of the file, so nothing is written from them again and
-  // they are not kept once the table is closed.
+  // A write of the file failed after the records in memory had changed
+  // (they are ahead of the file), or another connection wrote the file
+  // while a write of ours was on its way (they are behind it): nothing is
+  // written from them again and they are not kept once the table is closed.
   bool failed = false;
+  // Opened again while its write went on: whether another connection wrote
+  // the file meanwhile is asked once the write has ended.
+  bool askOthersAfterWrite = false;
+  // A file from outside the program's banks: not held open once closed.
+  bool outside = false;
   // Last, so that it ends (waiting for the write) before the file closes.
   BackgroundWrite write;
 
@@ -76,51 +82,9 @@ struct Shared {
   Value* row(int index) { return values.data() + static_cast<size_t>(index) * fields.size(); }
 };
 
-// The records of tables no longer open, kept while their files stay exactly
-// as this engine left them: a window that opens a table again for its next
-// query finds them without reading the file.
-class ParkedTables {
- public:
-  void park(std::shared_ptr<Shared> data, const TableStamp& stamp) {
-    drop(data->path);
-    entries_.push_front({stamp, std::move(data)});
-    size_t values = 0;
-    size_t kept = 0;
-    for (auto it = entries_.begin(); it != entries_.end(); ++it, ++kept) {
-      values += it->data->values.size();
-      if (kept >= kMaxTables || (kept > 0 && values > kMaxValues)) {
-        entries_.erase(it, entries_.end());
-        break;
-      }
-    }
-  }
-  // The records kept for the file at path if it still has this stamp.
-  std::shared_ptr<Shared> take(const QString& path, const TableStamp& stamp) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->data->path != path) continue;
-      std::shared_ptr<Shared> data = it->stamp == stamp ? std::move(it->data) : nullptr;
-      entries_.erase(it);
-      return data;
-    }
-    return nullptr;
-  }
-
- private:
-  void drop(const QString& path) {
-    entries_.remove_if([&](const Entry& e) { return e.data->path == path; });
-  }
-  static constexpr size_t kMaxTables = 6;
-  static constexpr size_t kMaxValues = 3000000;
-  struct Entry {
-    TableStamp stamp;
-    std::shared_ptr<Shared> data;
-  };
-  std::list<Entry> entries_;  // the most recently closed first
-};
-
-// Never destroyed: engines that end late (statics) may still park into it.
-ParkedTables& parked() {
-  static auto* p = new ParkedTables;
+// Never destroyed: engines that end late (statics) may still keep records in it.
+KeptRecords<Shared>& parked() {
+  static auto* p = new KeptRecords<Shared>;
   return *p;
 }
 
@@ -233,41 +197,43 @@ struct TableEngine::Impl {
     for (auto& h : closing) release(std::move(h->data));
   }
 
-  // When no name is left on a file, its connection ends (folding the log into
-  // the file) and its records are parked, unless someone else wrote to it.
-  // A table mostly filled here is read again instead: reading shares
-  // repeated texts, which makes its records smaller and faster to scan.
-  // A file whose write goes on waits among the unsettled.
+  // When no name is left on a file, its records are kept with its
+  // connection, unless someone else wrote to it; otherwise the connection
+  // ends (folding the log into the file). A table mostly filled here is read
+  // again instead: reading shares repeated texts, which makes its records
+  // smaller and faster to scan. A file whose write goes on waits among the
+  // unsettled.
   void release(std::shared_ptr<Shared> data) {
     if (!data || data.use_count() != 1) return;
     if (data->write.pending()) {
       unsettled.push_back(std::move(data));
       return;
     }
-    if (data->failed || !data->file->unchangedByOthers()) return;
+    if (data->failed || data->outside || !data->file->unchangedByOthers()) return;
     if (data->appended > data->count / 2) return;
-    data->file.reset();
-    const TableStamp stamp = stampOf(data->path);
-    if (stamp.table.exists && std::make_pair(stamp.table.device, stamp.table.inode) == data->identity)
-      parked().park(std::move(data), stamp);
+    if (fileIdentity(data->path) != data->identity) return;
+    const QString path = data->path;
+    const size_t values = data->values.size();
+    std::unique_ptr<TableFile> file = std::move(data->file);
+    parked().keep(path, {std::move(data), std::move(file)}, values);
   }
 
   // The file's records, kept from an earlier opening while it is unchanged,
-  // or read afresh; null when it is no table or they cannot all be read.
-  static std::shared_ptr<Shared> openFile(const QString& path, std::pair<std::uint64_t, std::uint64_t> identity) {
-    const TableStamp stamp = stampOf(path);
-    std::shared_ptr<Shared> kept = parked().take(path, stamp);
-    std::unique_ptr<TableFile> file = TableFile::open(path);
-    if (!file) return nullptr;
-    if (kept) {
-      // Opening makes an empty log; anything else means a writer came in between.
-      const TableStamp now = stampOf(path);
-      if (now.table == stamp.table && (now.log == stamp.log || now.log.size == 0) && kept->identity == identity) {
-        kept->file = std::move(file);
-        return kept;
-      }
+  // or read afresh; null when it is no table or they cannot all be read. A
+  // file from outside the program's banks is read only when SQLite finds
+  // every page of it sound.
+  static std::shared_ptr<Shared> openFile(const QString& path, std::pair<std::uint64_t, std::uint64_t> identity,
+                                          bool outside = false) {
+    KeptRecords<Shared>::Kept kept = parked().take(path);
+    if (kept && !outside && kept.records->identity == identity) {
+      kept.records->file = std::move(kept.file);
+      return std::move(kept.records);
     }
+    kept = {};  // its connection ends before the file is read afresh
+    std::unique_ptr<TableFile> file = TableFile::open(path, outside);
+    if (!file) return nullptr;
     auto shared = std::make_shared<Shared>();
+    shared->outside = outside;
     shared->path = path;
     shared->identity = identity;
     shared->fields = file->fields();
@@ -285,26 +251,45 @@ struct TableEngine::Impl {
   }
 
   // The records of a file closed while its write goes on: they hold what
-  // the file will. Null when there are none, or the write failed.
+  // the file will. Null when there are none, the write failed, or another
+  // connection has written the file since it was read. A write still going
+  // on is not waited for: what it finds is asked once it has ended.
   std::shared_ptr<Shared> takeUnsettled(const QString& path, std::pair<std::uint64_t, std::uint64_t> identity) {
     for (auto it = unsettled.begin(); it != unsettled.end(); ++it) {
       if ((*it)->path != path || (*it)->identity != identity) continue;
       std::shared_ptr<Shared> data = std::move(*it);
       unsettled.erase(it);
-      if (data->write.done()) settle(*data);
-      return data->failed ? nullptr : data;
+      if (data->write.done()) takeResult(*data);
+      if (data->failed) return nullptr;
+      if (data->write.pending())
+        data->askOthersAfterWrite = true;
+      else if (!data->file->unchangedByOthers())
+        return nullptr;
+      return data;
     }
     return nullptr;
   }
 
-  // Takes the result of the file's write, waiting for it when it still
-  // goes on. False when the records are ahead of the file.
+  // Before a write into the file: every earlier write of the process has
+  // reached its file, and this file's own has been taken up. False when the
+  // records and the file have parted.
   bool settle(Shared& s) {
+    waitForEarlierWrites();
+    return takeResult(s);
+  }
+
+  // Takes the result of the file's write, waiting for it when it still
+  // goes on. False when the records and the file have parted.
+  bool takeResult(Shared& s) {
     if (s.write.pending() && !s.write.take()) {
       s.failed = true;
       failures << s.path;
       postReport();
+    } else if (s.askOthersAfterWrite && !s.failed) {
+      // Nothing to report: the file holds what the other writer made.
+      s.failed = !s.file->unchangedByOthers();
     }
+    s.askOthersAfterWrite = false;
     return !s.failed;
   }
 
@@ -337,7 +322,7 @@ struct TableEngine::Impl {
   // name is left on.
   void collectFinished() {
     for (const auto& h : handles)
-      if (h->data->write.done()) settle(*h->data);
+      if (h->data->write.done()) takeResult(*h->data);
     std::vector<std::shared_ptr<Shared>> ended;
     for (auto it = unsettled.begin(); it != unsettled.end();) {
       if ((*it)->write.done()) {
@@ -348,7 +333,7 @@ struct TableEngine::Impl {
       }
     }
     for (auto& data : ended) {
-      settle(*data);
+      takeResult(*data);
       release(std::move(data));
     }
   }
@@ -356,11 +341,11 @@ struct TableEngine::Impl {
   // Waits for every write of this engine and takes up the results.
   bool settleAll() {
     bool ok = true;
-    for (const auto& h : handles) ok = settle(*h->data) && ok;
+    for (const auto& h : handles) ok = takeResult(*h->data) && ok;
     std::vector<std::shared_ptr<Shared>> ended = std::move(unsettled);
     unsettled.clear();
     for (auto& data : ended) {
-      ok = settle(*data) && ok;
+      ok = takeResult(*data) && ok;
       release(std::move(data));
     }
     return ok;
@@ -400,6 +385,24 @@ struct TableEngine::Impl {
 
   // The current table, or null.
   Shared* currentTable() const { return current ? current->data.get() : nullptr; }
+
+  bool open(const QString& path, const QString& alias, bool outside) {
+    const QFileInfo info(withSuffix(path));
+    if (!info.isFile()) return false;
+    const QString canonical = info.canonicalFilePath();
+    sweepScratchFiles(QFileInfo(canonical).absolutePath());
+    const auto identity = fileIdentity(canonical);
+    collectFinished();
+    std::shared_ptr<Shared> shared = sharedFor(canonical, identity);
+    if (!shared) shared = takeUnsettled(canonical, identity);
+    if (!shared) shared = openFile(canonical, identity, outside);
+    if (!shared) return false;
+    const QString name = alias.isEmpty() ? path : alias;
+    if (Handle* earlier = find(name)) close(earlier);
+    handles.push_back(std::make_unique<Handle>(Handle{name, std::move(shared), 1}));
+    current = handles.back().get();
+    return true;
+  }
 };
 
 TableEngine::TableEngine() : impl_(std::make_unique<Impl>()) {}
@@ -409,22 +412,17 @@ bool TableEngine::createTable(const QString& path, const std::vector<FieldDef>& 
   return TableFile::create(withSuffix(path), fields);
 }
 
-bool TableEngine::openTable(const QString& path, const QString& alias) {
+bool TableEngine::openTable(const QString& path, const QString& alias) { return impl_->open(path, alias, false); }
+
+bool TableEngine::openOutsideTable(const QString& path, const QString& alias) {
+  return impl_->open(path, alias, true);
+}
+
+void TableEngine::forgetAllKeptRecords() { parked().dropAll(); }
+
+void TableEngine::forgetKeptRecords(const QString& path) {
   const QFileInfo info(withSuffix(path));
-  if (!info.isFile()) return false;
-  const QString canonical = info.canonicalFilePath();
-  sweepScratchFiles(QFileInfo(canonical).absolutePath());
-  const auto identity = fileIdentity(canonical);
-  impl_->collectFinished();
-  std::shared_ptr<Shared> shared = impl_->sharedFor(canonical, identity);
-  if (!shared) shared = impl_->takeUnsettled(canonical, identity);
-  if (!shared) shared = Impl::openFile(canonical, identity);
-  if (!shared) return false;
-  const QString name = alias.isEmpty() ? path : alias;
-  if (Handle* earlier = impl_->find(name)) impl_->close(earlier);
-  impl_->handles.push_back(std::make_unique<Handle>(Handle{name, std::move(shared), 1}));
-  impl_->current = impl_->handles.back().get();
-  return true;
+  parked().drop(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
 }
 
 bool TableEngine::selectTable(const QString& name) {
@@ -671,7 +669,8 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
   if (s->count != count) return -1;
   if (rows.empty()) return matched;
   plan.changing = rows.size();
-  plan.whole = allFixed && !othersDiffer && rows.size() * 8 >= static_cast<size_t>(count);
+  // From one record in sixteen on, the scan costs less than a lookup each.
+  plan.whole = allFixed && !othersDiffer && rows.size() * 16 >= static_cast<size_t>(count);
   if (!plan.whole) {
     plan.ids.reserve(rows.size());
     for (int i : rows) plan.ids.push_back(s->ids[i]);

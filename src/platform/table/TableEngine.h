@@ -82,12 +82,22 @@ class TableEngine {
   // False (and the current table unchanged) when the file is missing, is not
   // a table (garbage, empty, truncated, another SQLite database), holds
   // anything besides the tables an engine makes (views, triggers, other
-  // tables or columns), or when any of its records cannot be read: a damaged
+  // tables or columns), tables that share their storage, or when any of its
+  // records cannot be read: a damaged
   // table is never taken for an empty one. A table that cannot be written
   // where it stands (read-only media) opens for reading and its writes fail.
-  // The records of a table closed earlier are kept and used again while its
-  // file is exactly as the engine left it.
+  // The records of a table closed earlier are kept and used again while
+  // SQLite shows that no other connection has written its file since.
   bool openTable(const QString& path, const QString& alias = QString());
+  // The same for a table from outside the program's banks (an import
+  // source), which is opened only when SQLite's quick_check finds every page
+  // of it sound, and is not held open once closed.
+  bool openOutsideTable(const QString& path, const QString& alias = QString());
+  // What is kept of a closed table is forgotten: before the program
+  // replaces or overwrites the file itself.
+  static void forgetKeptRecords(const QString& path);
+  // Every kept connection ends: when the program ends.
+  static void forgetAllKeptRecords();
   // Makes the table open under this alias (or path) current.
   bool selectTable(const QString& name);
   bool hasCurrentTable() const;
@@ -100,8 +110,10 @@ class TableEngine {
 
   // A change of many records (replaceMatching, replaceAllRecords) is made
   // in memory at once and put into the file on a thread of its own; the
-  // table can be read, closed and opened again meanwhile, and its next
-  // write waits for it. A write that fails is reported through the
+  // table can be read, closed and opened again meanwhile, and the next
+  // write into any table waits for it: writes reach the files in the order
+  // they were made, so that after a kill the files hold every change up to
+  // some point and none after it. A write that fails is reported through the
   // reporter, from the message loop; the table's records are then read
   // again from the file once it is closed, and written from no more.
   // settle() waits for every such write and reports what failed; false

@@ -181,14 +181,21 @@ QString columnText(sqlite3_stmt* st, int column) {
 // trigger, no index, no other table or column that a crafted file could use
 // to run code or hang a reader.
 bool onlyOurTables(sqlite3* db) {
-  Statement schema(db, "SELECT type, name, sql FROM sqlite_schema");
+  Statement schema(db, "SELECT type, name, sql, rootpage FROM sqlite_schema");
   if (!schema.st) return false;
   int found = 0;
+  // Each table keeps its records in storage of its own: a crafted file whose
+  // tables share a root would show one table's rows as another's, and take
+  // writes into both.
+  QSet<std::int64_t> roots;
   int rc;
   while ((rc = sqlite3_step(schema.st)) == SQLITE_ROW) {
     const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.st, 0));
     const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(schema.st, 1));
     if (!type || !name || qstrcmp(type, "table") != 0) return false;
+    const std::int64_t root = sqlite3_column_int64(schema.st, 3);
+    if (root < 2 || roots.contains(root)) return false;
+    roots.insert(root);
     if (qstrcmp(name, "edb_format") == 0) {
       found |= 1;
     } else if (qstrcmp(name, "edb_fields") == 0) {
@@ -200,6 +207,14 @@ bool onlyOurTables(sqlite3* db) {
     }
   }
   return rc == SQLITE_DONE && found == 7;
+}
+
+// SQLite's own look at every page of the file, short of the indexes' contents.
+bool passesQuickCheck(sqlite3* db) {
+  Statement check(db, "PRAGMA quick_check(1)");
+  if (!check.st || sqlite3_step(check.st) != SQLITE_ROW) return false;
+  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.st, 0));
+  return verdict && qstrcmp(verdict, "ok") == 0 && sqlite3_step(check.st) == SQLITE_DONE;
 }
 
 bool tableSqlIs(sqlite3* db, const char* table, const QByteArray& expected) {
@@ -298,7 +313,7 @@ bool TableFile::create(const QString& path, const std::vector<FieldDef>& fields)
   return ::rename(scratchName.constData(), targetName.constData()) == 0;
 }
 
-std::unique_ptr<TableFile> TableFile::open(const QString& path) {
+std::unique_ptr<TableFile> TableFile::open(const QString& path, bool checkWhole) {
   const QFileInfo info(path);
   if (!info.isFile() || !headerLooksRight(path)) return nullptr;
   std::unique_ptr<TableFile> file(new TableFile);
@@ -328,6 +343,7 @@ std::unique_ptr<TableFile> TableFile::open(const QString& path) {
     if (!file->exec("PRAGMA synchronous=NORMAL")) return nullptr;
   }
   if (!readLayout(file->db_, file->fields_)) return nullptr;
+  if (checkWhole && !passesQuickCheck(file->db_)) return nullptr;
   file->dataVersion_ = file->dataVersion();
   return file;
 }
@@ -503,6 +519,12 @@ struct TableFile::ChangedRecords {
 
 namespace {
 
+// A statement changing many records inside our own transaction: should it
+// fail, the whole transaction goes, so SQLite keeps no journal of its own
+// for undoing just the statement (which costs a copy of every page it
+// changes).
+constexpr char kBulkUpdate[] = "UPDATE OR ROLLBACK edb_records SET ";
+
 const TableFile::ChangedRecords* changedRecordsOf(sqlite3_context* ctx) {
   return *static_cast<const TableFile::ChangedRecords* const*>(sqlite3_user_data(ctx));
 }
@@ -550,7 +572,7 @@ bool TableFile::scanUpdate(const ChangedRecords& changes, const std::vector<int>
                                    nullptr) == SQLITE_OK;
     if (!scanFunctions_) return false;
   }
-  QByteArray sql = "UPDATE edb_records SET ";
+  QByteArray sql = kBulkUpdate;
   for (size_t i = 0; i < fieldNumbers.size(); ++i)
     sql += (i > 0 ? ", " : "") + columnName(fieldNumbers[i]) + " = edb_new(id, " +
            QByteArray::number(static_cast<int>(i)) + ")";
@@ -586,7 +608,7 @@ bool TableFile::update(const std::vector<std::int64_t>& ids, const std::vector<i
 
 std::optional<int> TableFile::updateWhereDiffering(const std::vector<int>& fieldNumbers, const Value* values) {
   if (fieldNumbers.empty()) return 0;
-  QByteArray sql = "UPDATE edb_records SET ";
+  QByteArray sql = kBulkUpdate;
   QByteArray where = " WHERE NOT (";
   for (size_t i = 0; i < fieldNumbers.size(); ++i) {
     const QByteArray column = columnName(fieldNumbers[i]);

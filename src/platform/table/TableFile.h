@@ -25,8 +25,9 @@ class TableFile {
 
   // Writes a new table at path, never over an existing file.
   static bool create(const QString& path, const std::vector<FieldDef>& fields);
-  // Null when the path is not a table of ours (never creates a file).
-  static std::unique_ptr<TableFile> open(const QString& path);
+  // Null when the path is not a table of ours (never creates a file). With
+  // checkWhole, also when SQLite's quick_check finds any page of it damaged.
+  static std::unique_ptr<TableFile> open(const QString& path, bool checkWhole = false);
 
   const std::vector<FieldDef>& fields() const { return fields_; }
   // Opened for reading only (read-only media); every write fails.

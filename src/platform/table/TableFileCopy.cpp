@@ -22,7 +22,7 @@ bool installTableFile(const QString& source, const QString& target,
     // A private engine: the program's open tables stay as they are. Closing
     // the source again also folds its own journal into the file we copy.
     TableEngine probe;
-    if (!probe.openTable(source, QStringLiteral("source"))) return false;
+    if (!probe.openOutsideTable(source, QStringLiteral("source"))) return false;
     if (!acceptFields(probe.fields())) return false;
     probe.closeAllTables();
   }
@@ -34,6 +34,9 @@ bool installTableFile(const QString& source, const QString& target,
   if (!scratch.made()) return false;
   const QString partial = QFile::decodeName(scratch.name());
   if (!files::copyFile(source, partial)) return false;
+  // The connection kept with the target's records ends before its journal
+  // files go.
+  TableEngine::forgetKeptRecords(target);
   for (const char* side : {"-wal", "-shm"}) {
     const QString leftover = target + QLatin1String(side);
     if (files::exists(leftover) && !files::deleteFile(leftover)) return false;

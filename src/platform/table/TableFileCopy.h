@@ -10,7 +10,9 @@
 namespace quorlin::table {
 
 // Replaces the table file `target` (not open anywhere) with a copy of
-// `source`, which must be a table whose field list `acceptFields` accepts.
+// `source`, which must be a sound table (read as one from outside the
+// program's banks) whose field list `acceptFields` accepts; what is kept of
+// the target is forgotten.
 // The copy is written beside the target and renamed over it, and the
 // target's leftover journal files are removed first, so that neither a
 // half-copied file nor an old journal of the replaced table can corrupt the
