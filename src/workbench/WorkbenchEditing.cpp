@@ -5,6 +5,7 @@
 #include "bank/BankLayout.h"
 #include "bank/QuestionRules.h"
 #include "platform/ProgramFolder.h"
+#include "platform/office/UnsavedChanges.h"
 #include "platform/office/WordApp.h"
 #include "platform/office/WordDocs.h"
 #include "workbench/EditedQuestion.h"
@@ -27,7 +28,12 @@ bool sameFile(const QString& a, const QString& b) {
 void PaperWorkbenchWindow::editQuestionDocument() {
   const QString document = currentRowText(kDocumentColumn);
   if (document.isEmpty()) return;
-  if (office::wordStarted(wordApp1()) == 1) closeEditorWord(wordApp1(), wordDocs1());
+  if (office::wordStarted(wordApp1()) == 1) {
+    // What the teacher typed there, in the question or in a document of
+    // their own, is asked about first; a cancel keeps that Writer as it is.
+    if (!office::wordMayEnd(wordApp1(), this)) return;
+    closeEditorWord(wordApp1(), wordDocs1());
+  }
   editedDocument_.clear();
   if (!office::wordStart(wordApp1())) return;
   office::wordVisible(wordApp1(), 1);
