@@ -2,7 +2,6 @@
 
 #include "bank/BankLayout.h"
 #include "bank/SubjectConfig.h"
-#include "platform/office/UnsavedChanges.h"
 #include "platform/ui/Boxes.h"
 #include "workbench/PaperRules.h"
 #include "workbench/PaperWorkbenchWindow.h"
@@ -34,7 +33,7 @@ void publishWizardPaper(workbench::PaperWorkbenchWindow& window) {
       workbench::planPaper(files.questionTable, bank::readQuestionTypes(files.subjectConfig),
                            workbench::paperQuestions(tree, window.currentPaperNode));
   // As in the workbench: a Writer still editing a question is asked about first.
-  if (!office::wordMayEnd(window.wordApp1(), &window)) return;
+  if (!window.mayEndEditorWord()) return;
   const PaperHeader header = readPaperHeader();
   workbench::PublishExtras extras;
   extras.header = workbench::PaperHeaderLines{header.school, header.term, header.grade, header.examType, header.setter};

@@ -1,4 +1,6 @@
 // Editing a question's document in the window's first Writer.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -29,9 +31,7 @@ void PaperWorkbenchWindow::editQuestionDocument() {
   const QString document = currentRowText(kDocumentColumn);
   if (document.isEmpty()) return;
   if (office::wordStarted(wordApp1()) == 1) {
-    // What the teacher typed there, in the question or in a document of
-    // their own, is asked about first; a cancel keeps that Writer as it is.
-    if (!office::wordMayEnd(wordApp1(), this)) return;
+    if (!mayEndEditorWord()) return;
     closeEditorWord(wordApp1(), wordDocs1());
   }
   editedDocument_.clear();
@@ -44,6 +44,16 @@ void PaperWorkbenchWindow::editQuestionDocument() {
     active->setAttachedTemplate(programFile(kTemplateName));
   editedDocument_ = document;
   editedPath_ = path;
+}
+
+bool PaperWorkbenchWindow::mayEndEditorWord() {
+  // What the teacher typed there, in the question or in a document of their
+  // own, is asked about; a cancel keeps that Writer as it is.
+  if (!office::wordMayEnd(wordApp1(), this)) return false;
+  // The office reports a save before the save returns: the question saved
+  // in answer gets its preview now, while its Writer still runs.
+  QCoreApplication::sendPostedEvents(&wordApp1(), QEvent::MetaCall);
+  return true;
 }
 
 void PaperWorkbenchWindow::updatePreviewAfterEdit(const QString& documentUrl, bool) {

@@ -3,7 +3,6 @@
 
 #include "bank/BankLayout.h"
 #include "bank/SubjectConfig.h"
-#include "platform/office/UnsavedChanges.h"
 #include "platform/office/WordApp.h"
 #include "platform/ui/Boxes.h"
 #include "workbench/PaperRules.h"
@@ -35,9 +34,8 @@ void PaperWorkbenchWindow::publishCheckedQuestions() {
 }
 
 bool PaperWorkbenchWindow::publishPlanned(const PublishPlan& plan, const PublishExtras& extras) {
-  // Publishing ends a Writer still editing a question: what the teacher
-  // typed in it is asked about first, and a cancel publishes nothing.
-  if (!office::wordMayEnd(wordApp1(), this)) return false;
+  // Publishing ends a Writer still editing a question: a cancel publishes nothing.
+  if (!mayEndEditorWord()) return false;
   const PublishOutcome outcome = publishToWord({wordApp1(), wordDocs1(), wordApp2(), wordDocs2()}, plan,
                                                bank::currentSubjectFiles().questionFolder, extras);
   if (outcome != PublishOutcome::Published) return false;

@@ -271,5 +271,46 @@ TEST_F(WorkbenchOffice, EndingTheEditingWriterAsksAboutWhatTheTeacherTypedThere)
   }
 }
 
+// The edited question saved in answer to that question: its preview is
+// rewritten, as after a save the teacher makes in Writer, before the Writer
+// ends.
+TEST_F(WorkbenchOffice, TheEditedQuestionSavedOnTheWayOutGetsItsPreview) {
+  testsupport::VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  struct EndEditor {
+    PaperWorkbenchWindow& window;
+    ~EndEditor() { closeEditorWord(window.wordApp1(), window.wordDocs1()); }
+  } endEditor{w()};
+  struct Way {
+    QString name;
+    std::function<void()> end;
+  };
+  const Way ways[] = {
+      {QStringLiteral("修改试题"),
+       [this] {
+         w().selectRow(1);
+         w().editQuestionDocument();
+       }},
+      {QStringLiteral("发布试卷"), [this] { w().publishCheckedQuestions(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name.toStdString());
+    closeEditorWord(w().wordApp1(), w().wordDocs1());
+    w().selectRow(2);  // 1.doc
+    w().editQuestionDocument();
+    ASSERT_EQ(wordStarted(w().wordApp1()), 1);
+    wordTypeText(w().wordDocs1(), 0, QStringLiteral("改过的") + way.name);
+    boxscript::clearShown();
+    boxscript::answer(ui::BoxAnswer::Yes);
+    way.end();
+    ASSERT_FALSE(boxscript::shown().empty());
+    EXPECT_EQ(boxscript::shown()[0].text, QStringLiteral("是否保存对“1.doc”的更改？"));
+    const QStringList previews = column(11);
+    EXPECT_TRUE(previews[0].startsWith(QStringLiteral("改过的") + way.name)) << previews[0].toStdString();
+    EXPECT_EQ(previews[2], previews[0]);
+    EXPECT_EQ(previews[1], QStringLiteral("题2.doc"));
+  }
+}
+
 }  // namespace
 }  // namespace quorlin::workbench
