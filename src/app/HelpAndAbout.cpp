@@ -7,6 +7,7 @@
 
 #include "app/MainWindow.h"
 #include "platform/ProgramFolder.h"
+#include "platform/office/UnsavedChanges.h"
 #include "platform/office/WordApp.h"
 #include "platform/office/WordDocs.h"
 
@@ -24,8 +25,12 @@ void quitWord(MainWindow& main) {
 void showHelpDocument(MainWindow& main, const std::function<void(MainWindow&)>& quit) {
   // A help Word still held is shut once; the restart never loops. Should it
   // still read as started afterwards, wordStart keeps it and help.doc opens
-  // in it.
-  if (wordStarted(main.wordApp1()) != 0) quit(main);
+  // in it. What the teacher typed in it (help.doc, or a document of theirs
+  // opened there) is asked about first; a cancel leaves that Word as it is.
+  if (wordStarted(main.wordApp1()) != 0) {
+    if (!wordMayEnd(main.wordApp1(), &main)) return;
+    quit(main);
+  }
   if (!wordStart(main.wordApp1())) return;
   wordVisible(main.wordApp1(), 1);
   wordBindDocuments(main.wordDocs1(), main.wordApp1(), false);

@@ -32,6 +32,8 @@ void publishWizardPaper(workbench::PaperWorkbenchWindow& window) {
   const workbench::PublishPlan plan =
       workbench::planPaper(files.questionTable, bank::readQuestionTypes(files.subjectConfig),
                            workbench::paperQuestions(tree, window.currentPaperNode));
+  // As in the workbench: a Writer still editing a question is asked about first.
+  if (!window.mayEndEditorWord()) return;
   const PaperHeader header = readPaperHeader();
   workbench::PublishExtras extras;
   extras.header = workbench::PaperHeaderLines{header.school, header.term, header.grade, header.examType, header.setter};

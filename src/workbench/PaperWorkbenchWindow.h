@@ -156,6 +156,11 @@ class PaperWorkbenchWindow : public QDialog {
   // ---- Editing a question in Writer (WorkbenchEditing.cpp) ----------------
   void editQuestionDocument();
   void updatePreviewAfterEdit(const QString& documentUrl, bool savedAs);
+ public:
+  // Before the program ends the Writer editing a question (修改试题 again,
+  // publishing): what the teacher typed there is asked about. False: the
+  // teacher cancelled, and that Writer stays.
+  bool mayEndEditorWord();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -1,10 +1,13 @@
 // Editing a question's document in the window's first Writer.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "bank/BankLayout.h"
 #include "bank/QuestionRules.h"
 #include "platform/ProgramFolder.h"
+#include "platform/office/UnsavedChanges.h"
 #include "platform/office/WordApp.h"
 #include "platform/office/WordDocs.h"
 #include "workbench/EditedQuestion.h"
@@ -27,7 +30,10 @@ bool sameFile(const QString& a, const QString& b) {
 void PaperWorkbenchWindow::editQuestionDocument() {
   const QString document = currentRowText(kDocumentColumn);
   if (document.isEmpty()) return;
-  if (office::wordStarted(wordApp1()) == 1) closeEditorWord(wordApp1(), wordDocs1());
+  if (office::wordStarted(wordApp1()) == 1) {
+    if (!mayEndEditorWord()) return;
+    closeEditorWord(wordApp1(), wordDocs1());
+  }
   editedDocument_.clear();
   if (!office::wordStart(wordApp1())) return;
   office::wordVisible(wordApp1(), 1);
@@ -38,6 +44,16 @@ void PaperWorkbenchWindow::editQuestionDocument() {
     active->setAttachedTemplate(programFile(kTemplateName));
   editedDocument_ = document;
   editedPath_ = path;
+}
+
+bool PaperWorkbenchWindow::mayEndEditorWord() {
+  // What the teacher typed there, in the question or in a document of their
+  // own, is asked about; a cancel keeps that Writer as it is.
+  if (!office::wordMayEnd(wordApp1(), this)) return false;
+  // The office reports a save before the save returns: the question saved
+  // in answer gets its preview now, while its Writer still runs.
+  QCoreApplication::sendPostedEvents(&wordApp1(), QEvent::MetaCall);
+  return true;
 }
 
 void PaperWorkbenchWindow::updatePreviewAfterEdit(const QString& documentUrl, bool) {

@@ -17,6 +17,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/office/OfficeConnection.h"
 #include "platform/office/OfficeLeftovers.h"
+#include "platform/ui/Boxes.h"
 #include "support/TestFolders.h"
 
 namespace quorlin::app {
@@ -145,6 +146,51 @@ TEST(Help, TeacherClosedTheVisibleHelpWriter) {
   expectHelpShown(main);
   EXPECT_NE(helpPid(main), first);
   quitWord(main);
+}
+
+// A document the teacher made in the help Writer and typed into: choosing
+// 帮助主题 again asks about it first. 取消 keeps that Writer with the
+// document; 不保存 lets it end, and help opens in a new one.
+TEST(Help, ChoosingHelpAgainAsksAboutWhatTheTeacherTypedThere) {
+  testsupport::VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  testsupport::ProgramFolderFixture folder;
+  ui::boxscript::start();
+  MainWindow main;
+  // However the test ends, the help Writer ends before its display.
+  struct EndHelp {
+    MainWindow& main;
+    ~EndHelp() {
+      quitWord(main);
+      ui::boxscript::stop();
+    }
+  } endHelp{main};
+  showHelp(main);
+  expectHelpShown(main);
+  const pid_t first = helpPid(main);
+  auto typed = testsupport::typeIntoNewDocument(*main.wordApp1().connection(), QStringLiteral("我的笔记"));
+  ASSERT_TRUE(typed);
+  struct Case {
+    const char* name;
+    ui::BoxAnswer answer;
+    bool writerStays;
+  };
+  for (const Case& c : {Case{"取消", ui::BoxAnswer::Cancel, true}, Case{"不保存", ui::BoxAnswer::No, false}}) {
+    SCOPED_TRACE(c.name);
+    ui::boxscript::clearShown();
+    ui::boxscript::answer(c.answer);
+    showHelp(main);
+    const std::vector<ui::ShownBox> shown = ui::boxscript::shown();
+    EXPECT_EQ(shown.size(), 1u);
+    if (!shown.empty()) {
+      EXPECT_EQ(shown[0].text, QStringLiteral("是否保存对“新文档”的更改？"));
+      EXPECT_EQ(shown[0].buttons, ui::BoxButtons::SaveDiscardCancel);
+    }
+    EXPECT_EQ(testsupport::processExists(first), c.writerStays);
+    EXPECT_EQ(testsupport::holdsUnsavedChanges(typed), c.writerStays);
+    expectHelpShown(main);
+    EXPECT_EQ(main.wordApp1().connection() && helpPid(main) == first, c.writerStays);
+  }
 }
 
 // Help stays open when the program ends, as in Word, until the teacher

@@ -212,6 +212,23 @@ QStringList formattingOf(OfficeDocument& doc) {
   return out;
 }
 
+std::shared_ptr<OfficeDocument> typeIntoNewDocument(OfficeConnection& office, const QString& text) {
+  auto model = loadDocument(office, QStringLiteral("private:factory/swriter"), false);
+  if (!model.is()) return nullptr;
+  try {
+    CallWatch watch(office);
+    Reference<css::text::XTextDocument> document(model, UNO_QUERY_THROW);
+    document->getText()->insertString(document->getText()->getEnd(), toOUString(text), false);
+  } catch (...) {
+    return nullptr;
+  }
+  return std::make_shared<OfficeDocument>(office.shared_from_this(), model);
+}
+
+bool holdsUnsavedChanges(const std::shared_ptr<OfficeDocument>& doc) {
+  return doc && WordDocument(doc).modified();
+}
+
 bool processExists(pid_t pid) { return files::processRuns(pid); }
 
 VirtualDisplay::VirtualDisplay() {

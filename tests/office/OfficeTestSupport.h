@@ -38,6 +38,13 @@ QStringList blocksOf(office::OfficeDocument& doc);
 // a table's size and cell texts.
 QStringList formattingOf(office::OfficeDocument& doc);
 
+// A new document the teacher made in that office through its own 文件›新建
+// and typed `text` into, left unsaved; null when it could not be made.
+std::shared_ptr<office::OfficeDocument> typeIntoNewDocument(office::OfficeConnection& office, const QString& text);
+
+// Still open in its office and holding changes not saved.
+bool holdsUnsavedChanges(const std::shared_ptr<office::OfficeDocument>& doc);
+
 // Whether a process with that id still exists (a zombie counts as gone).
 bool processExists(pid_t pid);
 

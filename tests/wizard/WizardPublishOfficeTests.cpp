@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <signal.h>
 
@@ -32,6 +33,7 @@
 #include "wizard/Draw.h"
 #include "wizard/PaperHeaderStep.h"
 #include "wizard/WizardWorkbench.h"
+#include "workbench/PublishToWord.h"
 
 namespace quorlin::wizard {
 namespace {
@@ -165,6 +167,69 @@ TEST(WizardPublishOffice, AWriterLostWhilePublishingLeavesStepTwoOpenAndTellsThe
   EXPECT_TRUE(loss.started().empty());
   delete w.data();
   ui::boxscript::stop();
+}
+
+// The wizard's 发布试卷 while a question is open for editing in a Writer the
+// teacher sees, with a document of theirs typed into there: it asks about
+// that document first, and 取消 publishes nothing and keeps that Writer.
+TEST(WizardPublishOffice, PublishingAsksAboutWhatTheTeacherTypedInTheEditingWriter) {
+  testsupport::ProgramFolderFixture folder;
+  const testsupport::EntryBank bank = testsupport::makeEntryBank(folder);
+  ui::boxscript::start();
+  const QString question = bank::documentPath(bank.files.questionFolder, u("1.doc"));
+  {
+    office::WordApp writer;
+    ASSERT_TRUE(office::wordStart(writer));
+    ASSERT_TRUE(testsupport::writeQuestionDocument(*writer.connection(), question, u("题文")));
+  }
+  ASSERT_TRUE(testsupport::addQuestionRecord(bank.files, {u("1.doc"), u("选择题"), u("解方程"), u("")}));
+  auto& t = table::tables();
+  ASSERT_TRUE(t.openTable(drawTablePath()));
+  t.removeAllRecords();
+  t.appendRecord({table::Value(true), table::Value(u("1.doc"))});
+  t.closeTable();
+
+  testsupport::VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  QWidget main;
+  main.show();
+  QPointer<workbench::PaperWorkbenchWindow> w = openWizardWorkbench(&main);
+  ASSERT_FALSE(w.isNull());
+  // However the test ends, the editing Writer ends before its display.
+  struct EndEditor {
+    QPointer<workbench::PaperWorkbenchWindow>& window;
+    ~EndEditor() {
+      if (window) workbench::closeEditorWord(window->wordApp1(), window->wordDocs1());
+      delete window.data();
+      ui::boxscript::stop();
+    }
+  } endEditor{w};
+  auto& catalogue = w->catalogueTreeBinding();
+  catalogue.widget()->setCurrentItem(catalogue.itemAt(2));  // every question
+  w->selectRow(0);
+  w->editQuestionDocument();
+  ASSERT_EQ(office::wordStarted(w->wordApp1()), 1);
+  ASSERT_FALSE(w->wordApp1().connection()->headless());
+  const pid_t editor = w->wordApp1().connection()->pid();
+  auto typed = testsupport::typeIntoNewDocument(*w->wordApp1().connection(), u("老师自己的笔记"));
+  ASSERT_TRUE(typed);
+
+  ui::boxscript::clearShown();
+  ui::boxscript::answer(ui::BoxAnswer::Cancel);
+  QTimer::singleShot(0, [] {
+    auto* step = qobject_cast<PaperHeaderStep*>(QApplication::activeModalWidget());
+    ASSERT_NE(step, nullptr);
+    step->publishButton->click();
+  });
+  w->publishPaperMenu();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(w.isNull());
+  EXPECT_TRUE(w->isVisible());
+  ASSERT_EQ(ui::boxscript::shown().size(), 1u) << "the question only";
+  EXPECT_EQ(ui::boxscript::shown()[0].text, u("是否保存对“新文档”的更改？"));
+  EXPECT_TRUE(testsupport::processExists(editor));
+  EXPECT_TRUE(testsupport::holdsUnsavedChanges(typed));
+  EXPECT_EQ(office::wordStarted(w->wordApp2()), 0) << "nothing was published";
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
+
 #include "WorkbenchBank.h"
 #include "entry/EntryBank.h"
 #include "office/OfficeFixtures.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/Boxes.h"
 #include "workbench/PaperFolder.h"
 #include "workbench/PaperWorkbenchWindow.h"
+#include "workbench/PublishToWord.h"
 #include "workbench/QuestionListModel.h"
 
 namespace quorlin::workbench {
@@ -206,6 +209,107 @@ TEST_F(WorkbenchOffice, SavingAnEditedQuestionRewritesItsPreviewInEveryRecord) {
   ASSERT_EQ(wordStarted(w().wordApp1()), 1);
   EXPECT_EQ(wordActiveDocument(w().wordDocs1())->path(),
             bank::documentPath(files().questionFolder, QStringLiteral("2.doc")));
+}
+
+// A document the teacher made in the Writer editing a question and typed
+// into: 修改试题 on another row, and publishing, ask about it before they end
+// that Writer. 取消 keeps the Writer with the document (nothing else
+// happens); 不保存 lets it end.
+TEST_F(WorkbenchOffice, EndingTheEditingWriterAsksAboutWhatTheTeacherTypedThere) {
+  testsupport::VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  // However the test ends, the editing Writer ends before its display.
+  struct EndEditor {
+    PaperWorkbenchWindow& window;
+    ~EndEditor() { closeEditorWord(window.wordApp1(), window.wordDocs1()); }
+  } endEditor{w()};
+  const auto activePath = [this] {
+    auto active = wordActiveDocument(w().wordDocs1());
+    return active ? active->path() : QStringLiteral("(none)");
+  };
+  struct Way {
+    const char* name;
+    std::function<void()> end;
+  };
+  const Way ways[] = {
+      {"修改试题",
+       [this] {
+         w().selectRow(1);
+         w().editQuestionDocument();
+       }},
+      {"发布试卷", [this] { w().publishCheckedQuestions(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    if (wordStarted(w().wordApp1()) != 1) {
+      w().selectRow(2);
+      w().editQuestionDocument();
+    }
+    ASSERT_EQ(wordStarted(w().wordApp1()), 1);
+    ASSERT_FALSE(w().wordApp1().connection()->headless());
+    const pid_t editor = w().wordApp1().connection()->pid();
+    const QString edited = activePath();
+    auto typed = testsupport::typeIntoNewDocument(*w().wordApp1().connection(), QStringLiteral("老师自己的笔记"));
+    ASSERT_TRUE(typed);
+    for (const auto& [answer, writerStays] : {std::pair{ui::BoxAnswer::Cancel, true}, {ui::BoxAnswer::No, false}}) {
+      SCOPED_TRACE(writerStays ? "取消" : "不保存");
+      boxscript::clearShown();
+      boxscript::answer(answer);
+      way.end();
+      const std::vector<ui::ShownBox> shown = boxscript::shown();
+      ASSERT_FALSE(shown.empty());
+      EXPECT_EQ(shown[0].text, QStringLiteral("是否保存对“新文档”的更改？"));
+      EXPECT_EQ(shown[0].buttons, ui::BoxButtons::SaveDiscardCancel);
+      EXPECT_EQ(testsupport::processExists(editor), writerStays);
+      EXPECT_EQ(testsupport::holdsUnsavedChanges(typed), writerStays);
+      if (writerStays) {
+        EXPECT_EQ(shown.size(), 1u) << "nothing else happens";
+        EXPECT_EQ(activePath(), edited);
+        EXPECT_EQ(wordStarted(w().wordApp2()), 0);
+      }
+    }
+  }
+}
+
+// The edited question saved in answer to that question: its preview is
+// rewritten, as after a save the teacher makes in Writer, before the Writer
+// ends.
+TEST_F(WorkbenchOffice, TheEditedQuestionSavedOnTheWayOutGetsItsPreview) {
+  testsupport::VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  struct EndEditor {
+    PaperWorkbenchWindow& window;
+    ~EndEditor() { closeEditorWord(window.wordApp1(), window.wordDocs1()); }
+  } endEditor{w()};
+  struct Way {
+    QString name;
+    std::function<void()> end;
+  };
+  const Way ways[] = {
+      {QStringLiteral("修改试题"),
+       [this] {
+         w().selectRow(1);
+         w().editQuestionDocument();
+       }},
+      {QStringLiteral("发布试卷"), [this] { w().publishCheckedQuestions(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name.toStdString());
+    closeEditorWord(w().wordApp1(), w().wordDocs1());
+    w().selectRow(2);  // 1.doc
+    w().editQuestionDocument();
+    ASSERT_EQ(wordStarted(w().wordApp1()), 1);
+    wordTypeText(w().wordDocs1(), 0, QStringLiteral("改过的") + way.name);
+    boxscript::clearShown();
+    boxscript::answer(ui::BoxAnswer::Yes);
+    way.end();
+    ASSERT_FALSE(boxscript::shown().empty());
+    EXPECT_EQ(boxscript::shown()[0].text, QStringLiteral("是否保存对“1.doc”的更改？"));
+    const QStringList previews = column(11);
+    EXPECT_TRUE(previews[0].startsWith(QStringLiteral("改过的") + way.name)) << previews[0].toStdString();
+    EXPECT_EQ(previews[2], previews[0]);
+    EXPECT_EQ(previews[1], QStringLiteral("题2.doc"));
+  }
 }
 
 }  // namespace

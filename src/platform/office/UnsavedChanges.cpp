@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "platform/office/OfficeConnection.h"
+#include "platform/office/WordApp.h"
 #include "platform/office/WordDocs.h"
 #include "platform/ui/Boxes.h"
 
@@ -30,6 +32,11 @@ bool wordAskToSaveChanges(WordApp& app, QWidget* parent) {
   for (const std::unique_ptr<WordDocument>& document : wordOpenDocuments(app))
     if (document->modified() && !saveAsTheTeacherSays(*document, parent)) return false;
   return true;
+}
+
+bool wordMayEnd(WordApp& app, QWidget* parent) {
+  if (wordStarted(app) != 1 || app.connection()->headless() || wordVisible(app) != 1) return true;
+  return wordAskToSaveChanges(app, parent);
 }
 
 }  // namespace quorlin::office

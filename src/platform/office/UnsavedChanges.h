@@ -17,4 +17,9 @@ class WordApp;
 // for an instance that is not started.
 bool wordAskToSaveChanges(WordApp& app, QWidget* parent);
 
+// Before the program ends a Writer: the question above when the teacher can
+// see it; one that shows nothing (headless or hidden) holds nothing the
+// teacher typed, and may end at once (true).
+bool wordMayEnd(WordApp& app, QWidget* parent);
+
 }  // namespace quorlin::office
