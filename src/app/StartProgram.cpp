@@ -11,13 +11,16 @@
 #include "platform/RunState.h"
 #include "platform/office/OfficeLeftovers.h"
 #include "platform/table/TableEngine.h"
+#include "platform/ui/DesktopBehaviour.h"
 
 namespace quorlin {
 
 int startProgram(int argc, char** argv) {
   QApplication app(argc, argv);
 
+  app::useChineseLocale();
   app::installQtTranslations();
+  ui::installDesktopBehaviour(app);
   app::showTableWriteFailures();
 
   // Offices of an earlier run that was killed with them leave their
