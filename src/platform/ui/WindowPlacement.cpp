@@ -4,10 +4,14 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 namespace quorlin::ui {
 namespace {
@@ -35,6 +39,21 @@ bool placedHere(const QWidget& w) {
          !w.testAttribute(Qt::WA_DontShowOnScreen);
 }
 
+// The frame was guessed before the window manager framed the window: once it
+// is known the window is placed again with it, soon enough after showing
+// that the teacher has not moved it yet.
+void placeAgainOnceFramed(QWidget& window, const QWidget* owner) {
+  const QPointer<QWidget> w(&window);
+  const QPointer<QWidget> o(const_cast<QWidget*>(owner));
+  auto guessed = std::make_shared<QMargins>(expectedFrame(window, owner));
+  for (int delay : {0, 250})
+    QTimer::singleShot(delay, &window, [w, o, guessed] {
+      if (!w || !w->isVisible() || frameMargins(*w) == *guessed) return;
+      *guessed = frameMargins(*w);
+      placeOver(*w, o);
+    });
+}
+
 class PlacementFilter : public QObject {
  public:
   using QObject::QObject;
@@ -47,7 +66,10 @@ class PlacementFilter : public QObject {
         const QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
         // Qt centres a dialog over a shown owner itself, once its size is final.
         const bool qtPlaces = qobject_cast<QDialog*>(w) && owner && owner->isVisible();
-        if (!qtPlaces) placeOver(*w, owner);
+        if (!qtPlaces) {
+          placeOver(*w, owner);
+          placeAgainOnceFramed(*w, owner);
+        }
       }
     }
     return QObject::eventFilter(watched, event);
@@ -70,8 +92,10 @@ void placeOver(QWidget& window, const QWidget* owner) {
                              std::max(available.left(), available.right() - wanted.width() + 1)));
   wanted.moveTop(std::clamp(wanted.top(), available.top(),
                             std::max(available.top(), available.bottom() - wanted.height() + 1)));
-  // move() places the frame.
-  window.move(wanted.topLeft());
+  // Both place the frame; once the window is up, only its native window
+  // knows where its frame is.
+  if (QWindow* native = window.windowHandle(); native && window.testAttribute(Qt::WA_Mapped)) native->setFramePosition(wanted.topLeft());
+  else window.move(wanted.topLeft());
 }
 
 void placeNewWindows(QObject& application) { application.installEventFilter(new PlacementFilter(&application)); }
