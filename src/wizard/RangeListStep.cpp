@@ -4,9 +4,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -14,7 +12,6 @@
 #include "bank/BankLayout.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/ShowOnce.h"
-#include "platform/ui/WindowPlacement.h"
 #include "wizard/Draw.h"
 #include "wizard/RangeDialog.h"
 #include "wizard/WizardWorkbench.h"
@@ -178,11 +175,7 @@ RangeListStep* showRangeListStep(QWidget* mainWindow) {
   if (RangeListStep* open = ui::bringOpenToFront<RangeListStep>(mainWindow)) return open;
   auto* step = new RangeListStep(mainWindow);
   step->setAttribute(Qt::WA_DeleteOnClose);
-  // Over the main window and wholly on its screen, frame included.
-  ui::placeOver(*step, mainWindow);
-  step->show();
-  // Again once its own frame is known.
-  QTimer::singleShot(0, step, [step, main = QPointer<QWidget>(mainWindow)] { ui::placeOver(*step, main); });
+  step->show();  // over the main window, as every window
   return step;
 }
 

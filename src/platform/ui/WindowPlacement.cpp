@@ -1,17 +1,14 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
-#include <memory>
 
 namespace quorlin::ui {
 namespace {
@@ -22,15 +19,20 @@ QMargins frameMargins(const QWidget& w) {
           frame.bottom() - client.bottom()};
 }
 
-// Before a window is first shown its frame is not known: the frame of a
-// window already shown stands in for it.
-QMargins expectedFrame(const QWidget& window, const QWidget* owner) {
-  const QMargins own = frameMargins(window);
-  if (!own.isNull()) return own;
-  if (owner && owner->isVisible()) return frameMargins(*owner);
+// The window manager frames every window alike: the last frame seen stands
+// in for that of a window not framed yet.
+QMargins& lastFrameSeen() {
+  static QMargins frame;
+  return frame;
+}
+
+QMargins expectedFrame(const QWidget& window) {
+  if (window.windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
+  if (const QMargins own = frameMargins(window); !own.isNull()) return lastFrameSeen() = own;
   for (const QWidget* shown : QApplication::topLevelWidgets())
-    if (shown != &window && shown->isVisible() && !frameMargins(*shown).isNull()) return frameMargins(*shown);
-  return {};
+    if (shown != &window && shown->isVisible() && !frameMargins(*shown).isNull())
+      return lastFrameSeen() = frameMargins(*shown);
+  return lastFrameSeen();
 }
 
 bool placedHere(const QWidget& w) {
@@ -39,21 +41,27 @@ bool placedHere(const QWidget& w) {
          !w.testAttribute(Qt::WA_DontShowOnScreen);
 }
 
-// The frame was guessed before the window manager framed the window: once it
-// is known the window is placed again with it, soon enough after showing
-// that the teacher has not moved it yet.
-void placeAgainOnceFramed(QWidget& window, const QWidget* owner) {
-  const QPointer<QWidget> w(&window);
-  const QPointer<QWidget> o(const_cast<QWidget*>(owner));
-  auto guessed = std::make_shared<QMargins>(expectedFrame(window, owner));
-  for (int delay : {0, 250})
-    QTimer::singleShot(delay, &window, [w, o, guessed] {
-      if (!w || !w->isVisible() || frameMargins(*w) == *guessed) return;
-      *guessed = frameMargins(*w);
-      placeOver(*w, o);
-    });
+QWidget* widgetOf(const QWindow& native) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowHandle() == &native) return w;
+  return nullptr;
 }
 
+QWidget* ownerOf(const QWidget& window) { return window.parentWidget() ? window.parentWidget()->window() : nullptr; }
+
+// The client area goes where the frame it is expected to get puts the frame:
+// before the window is mapped the window system knows no frame, and a
+// position given for the frame would be taken for the client area's.
+void placeClientArea(QWidget& window, const QRect& frame, const QMargins& margins) {
+  const bool resized = window.testAttribute(Qt::WA_Resized);
+  window.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window.size()));
+  window.setAttribute(Qt::WA_Resized, resized);
+}
+
+// Places a window once its size is final and just before the window system
+// maps it, so that it comes up where it belongs and is never moved once up;
+// only a first framed window, whose frame could not be foreseen, moves once
+// when framed.
 class PlacementFilter : public QObject {
  public:
   using QObject::QObject;
@@ -61,19 +69,35 @@ class PlacementFilter : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && !event->spontaneous()) {
-      auto* w = qobject_cast<QWidget*>(watched);
-      if (w && w->isWindow() && placedHere(*w)) {
-        const QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-        // Qt centres a dialog over a shown owner itself, once its size is final.
-        const bool qtPlaces = qobject_cast<QDialog*>(w) && owner && owner->isVisible();
-        if (!qtPlaces) {
-          placeOver(*w, owner);
-          placeAgainOnceFramed(*w, owner);
-        }
+      auto* native = qobject_cast<QWindow*>(watched);
+      QWidget* w = native ? widgetOf(*native) : nullptr;
+      if (w && placedHere(*w)) {
+        placeOver(*w, ownerOf(*w));
+        unsure_.append({w, expectedFrame(*w)});
       }
+    } else if (event->type() == QEvent::Expose && !unsure_.isEmpty()) {
+      auto* native = qobject_cast<QWindow*>(watched);
+      QWidget* w = native && native->isExposed() ? widgetOf(*native) : nullptr;
+      if (w) checkFrame(*w);
     }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  struct Guess {
+    QPointer<QWidget> window;
+    QMargins frame;
+  };
+
+  void checkFrame(QWidget& w) {
+    for (qsizetype i = unsure_.size() - 1; i >= 0; --i) {
+      if (unsure_[i].window && unsure_[i].window != &w) continue;
+      const Guess guess = unsure_.takeAt(i);
+      if (guess.window && frameMargins(w) != guess.frame) placeOver(w, ownerOf(w));
+    }
+  }
+
+  QList<Guess> unsure_;
 };
 
 }  // namespace
@@ -84,7 +108,7 @@ void placeOver(QWidget& window, const QWidget* owner) {
                     : window.screen()           ? window.screen()
                                                 : QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QMargins frame = expectedFrame(window, owner);
+  const QMargins frame = expectedFrame(window);
   QRect wanted(QPoint(0, 0), window.size().grownBy(frame));
   wanted.moveCenter(overOwner ? owner->frameGeometry().center() : screen->availableGeometry().center());
   const QRect available = screen->availableGeometry();
@@ -92,10 +116,7 @@ void placeOver(QWidget& window, const QWidget* owner) {
                              std::max(available.left(), available.right() - wanted.width() + 1)));
   wanted.moveTop(std::clamp(wanted.top(), available.top(),
                             std::max(available.top(), available.bottom() - wanted.height() + 1)));
-  // Both place the frame; once the window is up, only its native window
-  // knows where its frame is.
-  if (QWindow* native = window.windowHandle(); native && window.testAttribute(Qt::WA_Mapped)) native->setFramePosition(wanted.topLeft());
-  else window.move(wanted.topLeft());
+  placeClientArea(window, wanted, frame);
 }
 
 void placeNewWindows(QObject& application) { application.installEventFilter(new PlacementFilter(&application)); }
