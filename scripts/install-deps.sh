@@ -15,6 +15,8 @@ packages=(
   libsqlite3-dev sqlite3 libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
+  # A window manager for the tests that place windows on a framed desktop.
+  openbox
 )
 
 missing=()
