@@ -17,6 +17,8 @@ packages=(
   fonts-noto-cjk xvfb xauth
   # A file system with whole-second times for the table tests (run as root).
   e2fsprogs mount
+  # A window manager for the tests that place windows on a framed desktop.
+  openbox
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace quorlin::app {
@@ -16,5 +17,7 @@ bool installQtTranslations() {
   }
   return QCoreApplication::installTranslator(translator);
 }
+
+void useChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
 
 }  // namespace quorlin::app

@@ -8,6 +8,7 @@
 #include "bank/BankSettingsWindow.h"
 #include "bank/NewBankDialog.h"
 #include "bank/QuestionEntryWindow.h"
+#include "platform/ui/ShowOnce.h"
 #include "wizard/RangeListStep.h"
 #include "workbench/PaperWorkbenchWindow.h"
 
@@ -42,11 +43,13 @@ void showManualWorkbench(MainWindow& main) {
   window.exec();
 }
 void showUserManager(MainWindow& main) {
+  if (ui::bringOpenToFront<UserManagerWindow>(&main)) return;
   UserManagerWindow window(&main);
   window.exec();
 }
 void showHelp(MainWindow& main) { showHelpDocument(main); }
 void showAboutWindow(MainWindow& main) {
+  if (ui::bringOpenToFront<AboutWindow>(&main)) return;
   // Modeless, owned by the main window until its close box deletes it.
   auto* about = new AboutWindow(&main);
   about->show();

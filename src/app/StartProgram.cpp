@@ -13,6 +13,7 @@
 #include "platform/files/PrivateFiles.h"
 #include "platform/office/OfficeLeftovers.h"
 #include "platform/table/TableEngine.h"
+#include "platform/ui/DesktopBehaviour.h"
 
 namespace quorlin {
 
@@ -21,7 +22,9 @@ int startProgram(int argc, char** argv) {
   files::makeNewFilesPrivate();
   QApplication app(argc, argv);
 
+  app::useChineseLocale();
   app::installQtTranslations();
+  ui::installDesktopBehaviour(app);
   app::showTableWriteFailures();
   app::endProgramOnTerminationSignals();
 

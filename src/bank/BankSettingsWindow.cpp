@@ -8,6 +8,9 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/RunState.h"
 #include "bank/CatalogueRules.h"
 #include "bank/CatalogueStore.h"
@@ -22,6 +25,7 @@
 #include "platform/table/TableFileCopy.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/KeepOnEscape.h"
+#include "platform/ui/ShowOnce.h"
 
 namespace quorlin::bank {
 
@@ -136,6 +140,7 @@ BankSettingsWindow::BankSettingsWindow(QWidget* parent) : QDialog(parent) {
   });
   showPage(0);
 
+  setMinimumSize(leastSize());
   resize(528, 490);
   loadCatalogueTree();
   ui::keepOpenOnEscape(*this);
@@ -148,7 +153,6 @@ QPushButton* BankSettingsWindow::addButton(QWidget* parent, const char* name, co
   auto* b = new QPushButton(text, parent);
   b->setObjectName(QString::fromUtf8(name));
   b->setGeometry(x, y, 80, 26);
-  b->setAutoDefault(false);
   return b;
 }
 
@@ -291,6 +295,25 @@ void BankSettingsWindow::layoutBankSettings() {
   group2->move(group2->x(), typeList->height() + label3->height() + 28);
 }
 
+QSize BankSettingsWindow::leastSize() const {
+  // Each row of buttons keeps the margin the form gives it on the left on the
+  // right too; the pages stand one pixel in from either side.
+  int width = 0;
+  for (const QGroupBox* group : {group1, group2, group3}) {
+    int left = std::numeric_limits<int>::max(), right = 0;
+    for (const QPushButton* b : group->findChildren<QPushButton*>()) {
+      left = std::min(left, b->x());
+      right = std::max(right, b->geometry().right() + 1);
+    }
+    width = std::max(width, left + right + (group == group3 ? 0 : 2));
+  }
+  // The tree keeps a few lines: the window's height less the tabs' strip,
+  // the note above the tree, the button rows and the group below the tabs.
+  const int treeLines = 6 * catalogueTree->fontMetrics().height();
+  const int around = 80 + label1->height() + 79;
+  return {width, treeLines + around};
+}
+
 void BankSettingsWindow::loadQuestionTypes() {
   typeList->clear();
   typeList->addItems(readQuestionTypes(files().subjectConfig));
@@ -345,6 +368,7 @@ void BankSettingsWindow::renameQuestionType() {
 }
 
 void showBankSettings(QWidget* parent) {
+  if (ui::bringOpenToFront<BankSettingsWindow>(parent)) return;
   BankSettingsWindow window(parent);
   window.exec();
 }

@@ -52,6 +52,8 @@ class BankSettingsWindow : public QDialog {
   void clearBank();
   void closeBankSettings();
   void layoutBankSettings();
+  // The least size at which layoutBankSettings keeps every control in view.
+  QSize leastSize() const;
   // Question types.
   void loadQuestionTypes();
   void addQuestionType();

@@ -17,6 +17,7 @@
 
 #include "bank/NoticeSound.h"
 #include "platform/ui/ControlHeights.h"
+#include "platform/ui/TitleWidth.h"
 
 namespace quorlin::bank {
 namespace {
@@ -80,6 +81,11 @@ DuplicateNotice::DuplicateNotice(QWidget* parent) : QDialog(parent) {
   // As far below the label as the label stands below the top: no empty band.
   ui::growLowControls(*this);
   setFixedSize(width(), ui::clientSizeForControls(*this, label->y()).height());
+  // Wide enough for its whole title; the label and the picture stay in the middle.
+  const int formWidth = width();
+  ui::fitWidthToTitle(*this);
+  for (QWidget* control : {static_cast<QWidget*>(label), static_cast<QWidget*>(picture)})
+    control->move(control->x() + (width() - formWidth) / 2, control->y());
 }
 
 DuplicateNotice::~DuplicateNotice() = default;

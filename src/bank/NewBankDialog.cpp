@@ -29,7 +29,6 @@ NewBankDialog::NewBankDialog(QWidget* parent) : QDialog(parent) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QString::fromUtf8(name));
     b->setGeometry(x, y, w, h);
-    b->setAutoDefault(false);
     return b;
   };
   browseButton = button("浏览按钮", QStringLiteral("..."), 332, 137, 32, 24);

@@ -132,7 +132,6 @@ void QuestionEntryWindow::buildControls() {
     // The form lets each button reach one pixel into the next; here it ends where the next begins.
     const int height = i + 1 < std::size(buttons) ? std::min(24, buttons[i + 1].top - def.top) : 24;
     button->setGeometry(150, def.top, 69, height);
-    button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, def.handler);
   }
 

@@ -33,7 +33,6 @@ QPushButton* button(QHBoxLayout* line, const char* name, const QString& text) {
   auto* b = new QPushButton(text, line->parentWidget());
   b->setObjectName(QString::fromUtf8(name));
   b->setMinimumWidth(86);
-  b->setAutoDefault(false);
   line->addWidget(b);
   return b;
 }

@@ -108,10 +108,8 @@ RangeDialog::RangeDialog(RangeListStep& step) : QDialog(&step), step_(step) {
   availableLabel->setMinimumWidth(availableLabel->fontMetrics().horizontalAdvance(countText(8888888)));
   okButton = new QPushButton(QStringLiteral("确定"), this);
   okButton->setObjectName(QStringLiteral("确定按钮"));
-  okButton->setAutoDefault(false);
   cancelButton = new QPushButton(QStringLiteral("退出"), this);
   cancelButton->setObjectName(QStringLiteral("取消按钮"));
-  cancelButton->setAutoDefault(false);
   QHBoxLayout* bottom = row(page, {availableLabel}, true);
   bottom->addWidget(okButton);
   bottom->addWidget(cancelButton);

@@ -4,15 +4,14 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
 
 #include "bank/BankLayout.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/ShowOnce.h"
 #include "wizard/Draw.h"
 #include "wizard/RangeDialog.h"
 #include "wizard/WizardWorkbench.h"
@@ -171,50 +170,12 @@ std::vector<ExamPointRange> RangeListStep::ranges() const {
   return list;
 }
 
-namespace {
-
-QMargins frameMargins(const QWidget& w) {
-  const QRect frame = w.frameGeometry(), client = w.geometry();
-  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-          frame.bottom() - client.bottom()};
-}
-
-// Over the main window and wholly on its screen, frame included, however the
-// window manager would place it. Before the step is shown its frame is taken
-// to be the main window's.
-void placeOverMainWindow(RangeListStep& step, const QWidget* mainWindow) {
-  if (!mainWindow || !mainWindow->isVisible() || !mainWindow->screen()) return;
-  const QMargins own = frameMargins(step), theirs = frameMargins(*mainWindow);
-  const QMargins margins(std::max(own.left(), theirs.left()), std::max(own.top(), theirs.top()),
-                         std::max(own.right(), theirs.right()), std::max(own.bottom(), theirs.bottom()));
-  const QRect available = mainWindow->screen()->availableGeometry().marginsRemoved(margins);
-  QRect wanted(QPoint(0, 0), step.size());
-  wanted.moveCenter(mainWindow->geometry().center());
-  wanted.moveLeft(std::clamp(wanted.left(), available.left(),
-                             std::max(available.left(), available.right() - wanted.width() + 1)));
-  wanted.moveTop(std::clamp(wanted.top(), available.top(),
-                            std::max(available.top(), available.bottom() - wanted.height() + 1)));
-  // move() places the frame; `wanted` is the client area.
-  step.move(wanted.topLeft() - QPoint(margins.left(), margins.top()));
-}
-
-}  // namespace
-
 RangeListStep* showRangeListStep(QWidget* mainWindow) {
   // One step 1 at a time: a second 智能组卷 brings the open one forward.
-  if (mainWindow)
-    for (RangeListStep* open : mainWindow->findChildren<RangeListStep*>(Qt::FindDirectChildrenOnly))
-      if (open->isVisible()) {
-        open->raise();
-        open->activateWindow();
-        return open;
-      }
+  if (RangeListStep* open = ui::bringOpenToFront<RangeListStep>(mainWindow)) return open;
   auto* step = new RangeListStep(mainWindow);
   step->setAttribute(Qt::WA_DeleteOnClose);
-  placeOverMainWindow(*step, mainWindow);
-  step->show();
-  // Again once its own frame is known.
-  QTimer::singleShot(0, step, [step, main = QPointer<QWidget>(mainWindow)] { placeOverMainWindow(*step, main); });
+  step->show();  // over the main window, as every window
   return step;
 }
 

@@ -41,7 +41,9 @@ void publishWizardPaper(workbench::PaperWorkbenchWindow& window) {
   const workbench::PublishOutcome outcome = workbench::publishToWord(
       {window.wordApp1(), window.wordDocs1(), window.wordApp2(), window.wordDocs2()}, plan, files.questionFolder,
       extras);
-  if (outcome == workbench::PublishOutcome::Published) window.close();
+  if (outcome != workbench::PublishOutcome::Published) return;
+  window.notePaperPublished();
+  window.close();
 }
 
 }  // namespace quorlin::wizard

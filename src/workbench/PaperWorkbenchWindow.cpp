@@ -56,7 +56,6 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, QRect place, bool typ
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QRect place) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(name);
-  button->setAutoDefault(false);
   button->setGeometry(place);
   return button;
 }
@@ -505,6 +504,7 @@ void PaperWorkbenchWindow::closeWorkbench() {
   office::wordReleaseDocuments(*wordDocs2_);
   office::wordQuitApplication(*wordApp2_);
   office::wordReleaseApp(*wordApp2_);
+  if (paperPublished_) bringPaperToFront();
   office::wordReleaseDocuments(*wordDocs1_);
   // The paper published from this window, or a question opened for editing,
   // stays open in the teacher's Writer.

@@ -76,6 +76,9 @@ class PaperWorkbenchWindow : public QDialog {
 
   // The wizard instance's 发布试卷 runs this instead of publishPaper.
   void setPublishPaperHandler(Handler handler) { publishPaperHandler_ = std::move(handler); }
+  // A paper was published: once the window has closed and the main window
+  // is up again, the paper's Writer window comes to the front.
+  void notePaperPublished() { paperPublished_ = true; }
 
   // ---- Opening, layout, closing -------------------------------------------
   void openWorkbenchWindow();   // created handler of the manual instance
@@ -184,11 +187,13 @@ class PaperWorkbenchWindow : public QDialog {
   void fillChildCombo(QComboBox* picked, std::initializer_list<QComboBox*> below);
   bool publishPlanned(const PublishPlan& plan, const PublishExtras& extras);
   void handOverPaperWord();
+  void bringPaperToFront();
 
   WorkbenchKind kind_;
   QPointer<QWidget> mainWindow_;
   Handler publishPaperHandler_;
   bool closed_ = false;
+  bool paperPublished_ = false;
   bool fillScreen_ = false;  // opened to fill the screen: refitted once the frame is known
   bool pagingMove_ = false;  // a paging button moves the row: it previews once itself
   QWidget* client_ = nullptr;  // everything under the menu bar

@@ -4,6 +4,9 @@
 #include "bank/BankLayout.h"
 #include "bank/SubjectConfig.h"
 #include "platform/office/WordApp.h"
+#include "platform/office/WordDocs.h"
+#include "platform/office/WordFront.h"
+#include "platform/ui/AfterShown.h"
 #include "platform/ui/Boxes.h"
 #include "workbench/PaperRules.h"
 #include "workbench/PaperWorkbenchWindow.h"
@@ -39,9 +42,18 @@ bool PaperWorkbenchWindow::publishPlanned(const PublishPlan& plan, const Publish
   const PublishOutcome outcome = publishToWord({wordApp1(), wordDocs1(), wordApp2(), wordDocs2()}, plan,
                                                bank::currentSubjectFiles().questionFolder, extras);
   if (outcome != PublishOutcome::Published) return false;
+  notePaperPublished();
   // Closing saves the paper tree, quits the copy Writer and leaves the paper open.
   accept();
   return true;
+}
+
+void PaperWorkbenchWindow::bringPaperToFront() {
+  std::shared_ptr<office::WordDocument> paper = office::wordActiveDocument(*wordDocs1_);
+  if (!paper) return;
+  // The main window shows again as this window closes: the paper goes over
+  // it once it is up, or the window manager would put it over the paper.
+  ui::whenShown(mainWindow_, [paper] { office::wordBringToFront(*paper); });
 }
 
 void PaperWorkbenchWindow::handOverPaperWord() {

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <QPointer>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -20,6 +22,8 @@
 #include <map>
 #include <vector>
 
+#include "app/HelpAndAbout.h"
+#include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "bank/BankSettingsWindow.h"
 #include "bank/NewBankDialog.h"
@@ -233,6 +237,51 @@ TEST(MainWindow, ComesBackWhereItWasAfterBeingHidden) {
     ASSERT_NE(w.windowHandle(), nullptr);
     EXPECT_EQ(w.windowHandle()->position(), before.topLeft()) << round;
   }
+}
+
+// Nothing in the program placed the windows before: the window manager put
+// them anywhere. At every start the login, and then the main window, open
+// centred on the screen, and 关于 over the main window.
+TEST(MainWindow, OpensCentredAtEveryStartWithTheLoginBeforeIt) {
+  auto centredOnScreen = [](const QWidget& w) {
+    const QPoint off = w.frameGeometry().center() - w.screen()->availableGeometry().center();
+    return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+  };
+  for (int start = 1; start <= 2; ++start) {
+    MainWindow main;
+    {
+      app::LoginWindow login(&main);
+      login.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
+      EXPECT_TRUE(centredOnScreen(login)) << start << ": login at " << login.x() << "," << login.y();
+    }
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EXPECT_TRUE(centredOnScreen(main)) << start << ": main window at " << main.x() << "," << main.y();
+
+    main.runAction(NavAction::About);
+    const auto abouts = main.findChildren<app::AboutWindow*>();
+    ASSERT_EQ(abouts.size(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(abouts.first()));
+    EXPECT_EQ(abouts.first()->frameGeometry().center(), main.frameGeometry().center());
+  }
+}
+
+// A second 关于 brings the open one forward instead of opening another.
+TEST(MainWindow, ASecondAboutBringsTheOpenOneForward) {
+  MainWindow main;
+  main.show();
+  main.runAction(NavAction::About);
+  const QPointer<app::AboutWindow> first = main.findChildren<app::AboutWindow*>().value(0);
+  ASSERT_FALSE(first.isNull());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(first.data()));
+  QApplication::setActiveWindow(&main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+  main.runAction(NavAction::About);
+  EXPECT_EQ(main.findChildren<app::AboutWindow*>().size(), 1);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(first.data()));
+  first->close();
 }
 
 TEST(MainWindow, EveryEntryRunsItsOneRoutine) {

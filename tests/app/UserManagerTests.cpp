@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -98,6 +99,22 @@ TEST_F(UserManager, OpensWithTheUsersAndItsPlaceholders) {
   EXPECT_EQ(w.userNameEdit()->text(), QStringLiteral("用户名"));
 
   EXPECT_TRUE(table::tables().selectTable(QStringLiteral("user")));
+}
+
+// The window opens with the name's placeholder selected: what is typed
+// replaces it. The password's is selected when Tab reaches it.
+TEST_F(UserManager, OpensWithThePlaceholderSelectedSoTypingReplacesIt) {
+  UserManagerWindow w;
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_EQ(QApplication::focusWidget(), w.userNameEdit());
+  EXPECT_EQ(w.userNameEdit()->selectedText(), QStringLiteral("用户名"));
+  QTest::keyClicks(w.userNameEdit(), QStringLiteral("Zhang"));
+  EXPECT_EQ(w.userNameEdit()->text(), QStringLiteral("Zhang"));
+  QTest::keyClick(w.userNameEdit(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), w.passwordEdit());
+  EXPECT_EQ(w.passwordEdit()->selectedText(), QStringLiteral("密码"));
 }
 
 TEST_F(UserManager, TheTableIsOpenUnderUserWhileTheWindowLives) {

@@ -23,6 +23,7 @@
 #include "bank/TreeWidgetBinding.h"
 #include "platform/ini/IniFile.h"
 #include "platform/table/TableEngine.h"
+#include "support/LayoutChecks.h"
 #include "support/TestFolders.h"
 
 namespace quorlin::bank {
@@ -429,6 +430,32 @@ TEST_F(BankSettingsTest, LayoutFollowsTheWindowSize) {
   EXPECT_EQ(w.typeList->height(), tabsH - w.label3->height() - 70);
   EXPECT_EQ(w.picture2->geometry(), QRect(400, w.picture2->y(), 399, w.typeList->height()));
   EXPECT_EQ(w.group2->y(), w.typeList->height() + w.label3->height() + 28);
+}
+
+// Shrunk as far as it goes, the window still shows every control of either
+// page, 修改 and 关闭 among them.
+TEST_F(BankSettingsTest, AtItsLeastSizeEveryControlStaysInView) {
+  BankSettingsWindow w;
+  w.show();
+  w.resize(1, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(w.size(), w.minimumSize());
+  EXPECT_LE(w.width(), 528);
+  EXPECT_LE(w.height(), 490);
+  const QRect client(QPoint(0, 0), w.size());
+  for (int page : {0, 1}) {
+    w.settingsTabs->setCurrentIndex(page);
+    QApplication::processEvents();
+    EXPECT_EQ(testsupport::lowControls(w).join(", ").toStdString(), "") << "page " << page;
+    for (const QWidget* control : testsupport::controls(w)) {
+      if (!control->isVisibleTo(&w)) continue;
+      const QRect place = testsupport::inWindow(control, w);
+      EXPECT_TRUE(client.contains(place)) << "page " << page << ": " << testsupport::describe(control).toStdString();
+      EXPECT_TRUE(testsupport::inWindow(control->parentWidget(), w).contains(place))
+          << "page " << page << ": " << testsupport::describe(control).toStdString();
+    }
+  }
+  EXPECT_GE(w.catalogueTree->height(), 4 * w.catalogueTree->fontMetrics().height());
 }
 
 // Question types.

@@ -1,8 +1,10 @@
 // Creating banks through the new-bank dialog, and opening banks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "BankTestSupport.h"
 #include "platform/RunState.h"
@@ -263,6 +265,28 @@ TEST_F(NewBankTest, BrowseAndCancel) {
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_FALSE(d.isVisible());
   EXPECT_TRUE(filesIn(base).isEmpty());
+}
+
+// Enter presses the button that has the focus; in a field, with no default
+// button, it presses nothing.
+TEST_F(NewBankTest, EnterPressesTheFocusedButtonOnly) {
+  NewBankDialog d;
+  d.show();
+  QApplication::setActiveWindow(&d);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  d.subjectNameEdit->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(d.subjectNameEdit, Qt::Key_Return);
+  EXPECT_TRUE(shownTexts().isEmpty());
+
+  d.okButton->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(d.okButton, Qt::Key_Return);
+  EXPECT_FALSE(shownTexts().isEmpty());  // 确定 checked the empty names
+  EXPECT_TRUE(d.isVisible());
+
+  d.cancelButton->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(d.cancelButton, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.result(), QDialog::Rejected);
 }
 
 TEST_F(NewBankTest, NoControlIsCutOrCoveredAndNoBandIsLeft) {

@@ -20,6 +20,7 @@
 #include "app/MainWindow.h"
 #include "app/Routines.h"
 #include "bank/DuplicateNotice.h"
+#include "platform/ui/TitleWidth.h"
 #include "bank/QuestionEntryWindow.h"
 #include "platform/ProgramFolder.h"
 #include "platform/files/Files.h"
@@ -367,7 +368,10 @@ TEST(DuplicateNoticeWindow, ShowsCentredOnTopAndClosesItself) {
     ++shown;
     EXPECT_TRUE(notice.isVisible());
     EXPECT_EQ(notice.windowTitle(), QStringLiteral("试题重复！"));
-    EXPECT_EQ(notice.width(), 119);
+    // The form's 119 pixels cut the title ("…"): as wide as the whole title
+    // needs, the label and the picture in the middle.
+    EXPECT_GE(notice.width(), ui::widthForTitle(notice.windowTitle()));
+    const int shift = (notice.width() - 119) / 2;
     EXPECT_EQ(testsupport::bandBelow(notice), 6) << "the label's own margin, no empty band";
     EXPECT_EQ(testsupport::layoutFaults(notice).join(", ").toStdString(), "");
     EXPECT_TRUE(notice.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -377,10 +381,10 @@ TEST(DuplicateNoticeWindow, ShowsCentredOnTopAndClosesItself) {
     const auto* label = notice.findChild<QLabel*>(QStringLiteral("标签1"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("试题重复！"));
-    EXPECT_EQ(label->geometry(), QRect(15, 6, 56, 32));
+    EXPECT_EQ(label->geometry(), QRect(15 + shift, 6, 56, 32));
     const auto* picture = notice.findChild<QLabel*>(QStringLiteral("图片框1"));
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->geometry(), QRect(78, 8, 24, 24));
+    EXPECT_EQ(picture->geometry(), QRect(78 + shift, 8, 24, 24));
     EXPECT_FALSE(picture->pixmap().isNull());
   });
   QElapsedTimer clock;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -249,6 +250,34 @@ TEST_F(StepWindowTest, OkAppendsOrRewritesTheCurrentRow) {
   EXPECT_EQ(step.rowValue(1), 2);
   EXPECT_EQ(step.rowIndent(1), 2);  // the indent stays
   EXPECT_EQ(step.cellText(0, 1), u("选择题"));
+}
+
+// Enter presses the button that has the focus; in a field, with no default
+// button, it presses nothing.
+TEST_F(StepWindowTest, EnterInTheRangeDialogPressesTheFocusedButtonOnly) {
+  RangeListStep step;
+  step.rangeDialogMode = RangeDialogMode::Add;
+  RangeDialog d(step);
+  d.show();
+  QApplication::setActiveWindow(&d);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  d.sectionRadio->click();
+  pick(d.rangeNameCombo, u("第二节"));
+  d.questionCountEdit->setText(u("2"));
+  d.questionCountEdit->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(d.questionCountEdit, Qt::Key_Return);
+  EXPECT_EQ(step.rowCount(), 0);
+  EXPECT_TRUE(d.isVisible());
+
+  d.okButton->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(d.okButton, Qt::Key_Return);
+  EXPECT_EQ(step.rowCount(), 1);
+  EXPECT_EQ(step.cellText(0, 0), u("第二节"));
+
+  d.cancelButton->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(d.cancelButton, Qt::Key_Return);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(step.rowCount(), 1);
 }
 
 TEST_F(StepWindowTest, ListButtonsOpenTheDialogDeleteAndReport) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -27,6 +28,7 @@
 #include "platform/office/OfficeConnection.h"
 #include "platform/office/WordApp.h"
 #include "platform/office/WordDocs.h"
+#include "platform/office/WordFront.h"
 #include "platform/table/TableEngine.h"
 #include "platform/ui/Boxes.h"
 #include "workbench/PaperWorkbenchWindow.h"
@@ -99,6 +101,10 @@ TEST(WizardPublishOffice, TheWizardPaperIsPublishedWithItsHeaderAndSourceLines) 
                                                    u("题文") + u(document)));
 
   PaperAtClose paper(*w);
+  // The published paper is asked to the front once the main window is up.
+  std::vector<QStringList> broughtForward;
+  office::setBringToFrontObserver(
+      [&](const office::WordDocument& document) { broughtForward.push_back(blocksOf(*document.document())); });
   QTimer::singleShot(0, [] {
     auto* step = qobject_cast<PaperHeaderStep*>(QApplication::activeModalWidget());
     ASSERT_NE(step, nullptr);
@@ -111,6 +117,10 @@ TEST(WizardPublishOffice, TheWizardPaperIsPublishedWithItsHeaderAndSourceLines) 
   EXPECT_TRUE(w.isNull());
   EXPECT_TRUE(main.isVisible());
   EXPECT_TRUE(ui::boxscript::shown().empty());
+  for (int wait = 0; wait < 100 && broughtForward.empty(); ++wait) QTest::qWait(20);
+  office::setBringToFrontObserver({});
+  ASSERT_EQ(broughtForward.size(), 1u);
+  EXPECT_TRUE(broughtForward[0].contains(u("命题人：柯岚"))) << broughtForward[0].join('|').toStdString();
 
   QStringList blocks = paper.blocks;
   blocks.removeAll(QString());  // the empty paragraphs pictures stand in

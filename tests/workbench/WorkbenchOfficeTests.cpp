@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
+
+#include <vector>
 
 #include <functional>
 
@@ -27,6 +30,7 @@
 #include "platform/office/OfficeDocument.h"
 #include "platform/office/WordApp.h"
 #include "platform/office/WordDocs.h"
+#include "platform/office/WordFront.h"
 #include "platform/table/TableEngine.h"
 #include "platform/ui/Boxes.h"
 #include "workbench/PaperFolder.h"
@@ -155,6 +159,29 @@ TEST_F(WorkbenchOffice, APublishedPaperStaysOpenAfterTheWindowCloses) {
   bank::NumberedTree stored = makePaperTree();
   ASSERT_TRUE(loadPaperFolder(stored, files().paperFolderTable));
   EXPECT_EQ(paperQuestions(stored, 1), (QStringList{"3.doc", "2.doc", "1.doc"}));
+}
+
+// Once publishing ends the paper's Writer window is asked to come to the
+// front, after the main window is up again: nothing of the program's is
+// put over it.
+TEST_F(WorkbenchOffice, ThePaperComesInFrontOfTheMainWindowOncePublished) {
+  std::vector<QStringList> asked;
+  bool mainUp = false;
+  setBringToFrontObserver([&](const WordDocument& document) {
+    asked.push_back(testsupport::blocksOf(*document.document()));
+    mainUp = main_.isVisible() && main_.windowHandle() && main_.windowHandle()->isExposed();
+  });
+  boxscript::answerText(QStringLiteral("期中"));
+  w().newPaper();
+  w().selectRow(0);  // 1.doc 选择题
+  w().addQuestionToPaper();
+  w().publishPaper();
+  for (int wait = 0; wait < 100 && asked.empty(); ++wait) QTest::qWait(20);
+  setBringToFrontObserver({});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].contains(QStringLiteral("一、选择题"))) << asked[0].join('|').toStdString();
+  EXPECT_TRUE(asked[0].contains(QStringLiteral("题文1.doc"))) << asked[0].join('|').toStdString();
+  EXPECT_TRUE(mainUp);
 }
 
 TEST_F(WorkbenchOffice, CheckedQuestionsArePublishedOnceAndTheLaterMarksCleared) {

@@ -4,7 +4,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPushButton>
+
+#include "platform/ui/BoxWindows.h"
 
 #include <deque>
 #include <variant>
@@ -56,6 +57,12 @@ QString scriptedText() {
   return QString();
 }
 
+QString chosenFile(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  const QStringList chosen = dialog.selectedFiles();
+  return chosen.isEmpty() ? QString() : chosen.first();
+}
+
 QString recordAndAnswerText(ShownBox box) {
   script().shown.push_back(std::move(box));
   return scriptedText();
@@ -75,34 +82,8 @@ BoxAnswer messageBox(const QString& text, const QString& title, BoxIcon icon, Bo
     script().shown.push_back(box);
     return scriptedAnswer(buttons);
   }
-  QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
-  switch (icon) {
-    case BoxIcon::None: break;
-    case BoxIcon::Stop: qtIcon = QMessageBox::Critical; break;
-    case BoxIcon::Exclamation: qtIcon = QMessageBox::Warning; break;
-    case BoxIcon::Information: qtIcon = QMessageBox::Information; break;
-    case BoxIcon::Question: qtIcon = QMessageBox::Question; break;
-  }
-  QMessageBox::StandardButtons qtButtons = QMessageBox::Ok;
-  QMessageBox::StandardButton defaultButton = QMessageBox::Ok;
-  if (buttons == BoxButtons::YesNo) {
-    qtButtons = QMessageBox::Yes | QMessageBox::No;
-    defaultButton = QMessageBox::Yes;
-  } else if (buttons == BoxButtons::OkCancel) {
-    qtButtons = QMessageBox::Ok | QMessageBox::Cancel;
-  } else if (buttons == BoxButtons::SaveDiscardCancel) {
-    qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    defaultButton = QMessageBox::Yes;
-  }
-  QMessageBox box(qtIcon, caption(title), text, qtButtons, owner(parent));
-  box.setDefaultButton(defaultButton);
-  if (buttons == BoxButtons::SaveDiscardCancel) {
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("保存"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("不保存"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
-    box.setEscapeButton(QMessageBox::Cancel);
-  }
-  switch (box.exec()) {
+  auto box = makeMessageBox(text, title, icon, buttons, owner(parent));
+  switch (box->exec()) {
     case QMessageBox::Yes: return BoxAnswer::Yes;
     case QMessageBox::No: return BoxAnswer::No;
     case QMessageBox::Cancel: return BoxAnswer::Cancel;
@@ -125,10 +106,8 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
     box.defaultText = defaultText;
     return recordAndAnswerText(box);
   }
-  bool ok = false;
-  QString text = QInputDialog::getText(owner(parent), caption(title), prompt, QLineEdit::Normal,
-                                       defaultText, &ok);
-  return ok ? text : QString();
+  auto dialog = makeInputBox(prompt, title, defaultText, owner(parent));
+  return dialog->exec() == QDialog::Accepted ? dialog->textValue() : QString();
 }
 
 QString browseFolder(const QString& prompt, QWidget* parent) {
@@ -139,7 +118,7 @@ QString browseFolder(const QString& prompt, QWidget* parent) {
     box.title = caption(prompt);
     return recordAndAnswerText(box);
   }
-  return QFileDialog::getExistingDirectory(owner(parent), prompt);
+  return chosenFile(*makeFileDialog(FileDialogKind::Folder, QString(), prompt, owner(parent)));
 }
 
 QString openFileDialog(const QString& filter, const QString& title, QWidget* parent) {
@@ -150,7 +129,7 @@ QString openFileDialog(const QString& filter, const QString& title, QWidget* par
     box.filter = filter;
     return recordAndAnswerText(box);
   }
-  return QFileDialog::getOpenFileName(owner(parent), title, QString(), filter);
+  return chosenFile(*makeFileDialog(FileDialogKind::Open, filter, title, owner(parent)));
 }
 
 QString saveFileDialog(const QString& filter, const QString& title, QWidget* parent) {
@@ -161,9 +140,7 @@ QString saveFileDialog(const QString& filter, const QString& title, QWidget* par
     box.filter = filter;
     return recordAndAnswerText(box);
   }
-  // The caller adds the extension itself, as the Windows dialog left it.
-  return QFileDialog::getSaveFileName(owner(parent), title, QString(), filter, nullptr,
-                                      QFileDialog::DontConfirmOverwrite);
+  return chosenFile(*makeFileDialog(FileDialogKind::Save, filter, title, owner(parent)));
 }
 
 namespace boxscript {
