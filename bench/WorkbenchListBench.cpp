@@ -18,6 +18,7 @@
 // Run by hand: build/bench/bench_workbench_list [--questions N] [mode …]
 // (list … delete when no mode is named).
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -109,6 +110,7 @@ std::optional<Bank> generate(const QString& root, int count) {
   QElapsedTimer timer;
   timer.start();
   const QString folder = root + QStringLiteral("/bank") + QString::number(count);
+  QDir().mkpath(folder);
   std::optional<Bank> made = makeSubject(folder, count);
   if (made)
     std::printf("generated %s questions in %lld ms\n", grouped(count).constData(),
