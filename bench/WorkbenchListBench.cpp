@@ -43,6 +43,7 @@
 #include "platform/table/Conditions.h"
 #include "platform/table/TableEngine.h"
 #include "platform/ui/Boxes.h"
+#include "workbench/ListedRows.h"
 #include "workbench/PaperRules.h"
 #include "workbench/PaperWorkbenchWindow.h"
 #include "workbench/QuestionListModel.h"
@@ -256,8 +257,9 @@ Figure benchAddAll() {
   const int quarter = questions / 4;
   std::vector<double> adding;
   for (int i = 0; i < kRuns; ++i) {
-    window.questionModel().setRows(
-        workbench::listMatching(questionTable(), table::textEquals(bank::kChapter, chapterOf(i))));
+    window.questionModel().fill([i](workbench::ListedRows& rows) {
+      workbench::listMatching(questionTable(), table::textEquals(bank::kChapter, chapterOf(i)), rows);
+    });
     window.currentPaperNode =
         window.addPaperTreeItem(0, QStringLiteral("试卷%1").arg(i), workbench::kPaperImage);
     table::tables().settle();  // the earlier run's marks are in the file
