@@ -86,12 +86,14 @@ class ParkedTables {
     entries_.push_front({stamp, std::move(data)});
     size_t values = 0;
     size_t kept = 0;
+    // A table goes once those closed after it hold enough: a small table
+    // closed last never pushes out the large one closed just before it.
     for (auto it = entries_.begin(); it != entries_.end(); ++it, ++kept) {
-      values += it->data->values.size();
-      if (kept >= kMaxTables || (kept > 0 && values > kMaxValues)) {
+      if (kept >= kMaxTables || values > kMaxValues) {
         entries_.erase(it, entries_.end());
         break;
       }
+      values += it->data->values.size();
     }
   }
   // The records kept for the file at path if it still has this stamp.
