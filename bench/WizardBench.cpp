@@ -22,6 +22,7 @@
 
 #include "bank/BankLayout.h"
 #include "bank/SubjectConfig.h"
+#include "platform/LargeBlocks.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunState.h"
 #include "platform/table/TableEngine.h"
@@ -332,6 +333,7 @@ void benchScale(const QString& root) {
 }
 
 int main(int argc, char** argv) {
+  keepLargeBlocksInHeap();  // as the program does
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);

@@ -38,6 +38,7 @@
 
 #include "bank/BankLayout.h"
 #include "bank/CreateBank.h"
+#include "platform/LargeBlocks.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunState.h"
 #include "platform/table/Conditions.h"
@@ -459,6 +460,7 @@ void benchMemory(const QString& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepLargeBlocksInHeap();  // as the program does
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QUORLIN_SOFFICE", "/nonexistent/soffice.bin");  // no preview office needed here
   QApplication app(argc, argv);

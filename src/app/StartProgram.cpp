@@ -11,10 +11,12 @@
 #include "platform/RunState.h"
 #include "platform/office/OfficeLeftovers.h"
 #include "platform/table/TableEngine.h"
+#include "platform/LargeBlocks.h"
 
 namespace quorlin {
 
 int startProgram(int argc, char** argv) {
+  keepLargeBlocksInHeap();
   QApplication app(argc, argv);
 
   app::installQtTranslations();
