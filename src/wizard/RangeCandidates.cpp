@@ -151,6 +151,9 @@ std::optional<QuestionRecords> QuestionRecords::readCurrent(table::TableEngine& 
     out.drawCount_.push_back(r.field(drawCount).toNumber());
     return false;
   });
+  for (Field f : {kChapterField, kSectionField, kPointField})
+    for (size_t i = 0; i < out.difficulty_.size(); ++i)
+      out.ofRange_[rangeKey(f, out.fields_[f][i], out.fields_[kTypeField][i])].push_back(static_cast<std::uint32_t>(i));
   // Questions are found by number from here on.
   out.texts_[kDocumentField].numbers = {};
   out.countedIn_.assign(out.texts_[kDocumentField].texts.size(), 0);
@@ -184,11 +187,14 @@ void QuestionRecords::forEachCovered(const RangeCriteria& criteria, Covered cove
   const auto name = texts_[field].numbers.constFind(criteria.name);
   const auto type = texts_[kTypeField].numbers.constFind(criteria.type);
   if (name == texts_[field].numbers.cend() || type == texts_[kTypeField].numbers.cend()) return;
-  const std::vector<std::uint32_t>& names = fields_[field];
-  const std::vector<std::uint32_t>& types = fields_[kTypeField];
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] == *name && types[i] == *type && withinLimits(criteria, difficulty_[i], drawCount_[i]))
-      covered(i);
+  const auto records = ofRange_.constFind(rangeKey(field, *name, *type));
+  if (records == ofRange_.cend()) return;
+  for (const std::uint32_t i : *records)
+    if (withinLimits(criteria, difficulty_[i], drawCount_[i])) covered(i);
+}
+
+std::uint64_t QuestionRecords::rangeKey(Field field, std::uint32_t name, std::uint32_t type) {
+  return std::uint64_t{field} << 60 | std::uint64_t{name} << 30 | type;
 }
 
 std::vector<int> QuestionRecords::candidates(const RangeCriteria& criteria) const {

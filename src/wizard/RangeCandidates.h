@@ -104,8 +104,13 @@ class QuestionRecords {
   template <typename Covered>
   void forEachCovered(const RangeCriteria& criteria, Covered covered) const;
 
+  static std::uint64_t rangeKey(Field field, std::uint32_t name, std::uint32_t type);
+
   std::array<Texts, kFields> texts_;
   std::array<std::vector<std::uint32_t>, kFields> fields_;  // per field a text number a record
+  // Per field, name and type the records holding them, in record order: a
+  // count reads the records its range names and no other.
+  QHash<std::uint64_t, std::vector<std::uint32_t>> ofRange_;
   std::vector<double> difficulty_, drawCount_;
   mutable std::vector<std::uint32_t> countedIn_;  // per question, the count that met it last
   mutable std::uint32_t counts_ = 0;
