@@ -1,9 +1,12 @@
 // Timing of the smart composition wizard on a generated subject of 100,000
-// question records (10 chapters of 5 sections of 4 knowledge points, every
-// fourth question filed under a second knowledge point of its chapter):
+// question records unless --questions N says otherwise (10 chapters of 5
+// sections of 4 knowledge points, every fourth question filed under a second
+// knowledge point of its chapter); every label states the size:
 //   count  the range dialog's live count, per pick and per keystroke
 //   draw   the draw of 10 ranges (下一步), and the 次数 rise of its picks
-// Run by hand: build/bin/bench_wizard [count|draw]   (both without a mode)
+//   scale  both on N and on 10 N records in one run, with the ratios to N
+// Run by hand: build/bin/bench_wizard [--questions N] [count|draw|scale]
+// (count and draw without a mode)
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -14,12 +17,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "bank/BankLayout.h"
 #include "bank/SubjectConfig.h"
+#include "platform/LargeBlocks.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunState.h"
 #include "platform/table/TableEngine.h"
@@ -34,7 +37,19 @@ using namespace quorlin;
 
 namespace {
 
-constexpr int kRecords = 100000;
+int records = 100000;  // the bank's size, --questions
+
+// 1,000,000
+QByteArray grouped(long long n) {
+  QByteArray digits = QByteArray::number(n);
+  for (int at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, ',');
+  return digits;
+}
+const char* size() {
+  static QByteArray text;
+  text = grouped(records);
+  return text.constData();
+}
 constexpr int kChapters = 10, kSections = 5, kPoints = 4;
 const QString kTypes[] = {QStringLiteral("选择题"), QStringLiteral("填空题"), QStringLiteral("解答题")};
 
@@ -42,7 +57,7 @@ QString chapterName(int c) { return QStringLiteral("第%1章").arg(c + 1); }
 QString sectionName(int s) { return QStringLiteral("第%1节").arg(s + 1); }  // repeats in every chapter
 QString pointName(int c, int s, int k) { return QStringLiteral("知识点%1-%2-%3").arg(c + 1).arg(s + 1).arg(k + 1); }
 
-bool makeSubject(const QString& subject) {
+bool makeSubject(const QString& subject, int count) {
   QDir().mkpath(subject);
   runState().currentSubjectPath = subject;
   const bank::SubjectFiles files = bank::filesFromSubjectPath(subject);
@@ -69,7 +84,7 @@ bool makeSubject(const QString& subject) {
 
   // The records go in with one transaction: replaceAllRecords.
   std::vector<std::vector<table::Value>> records;
-  records.reserve(kRecords);
+  records.reserve(static_cast<size_t>(count));
   const int points = kChapters * kSections * kPoints;
   auto add = [&](int q, int point) {
     const int c = point / (kSections * kPoints), s = point / kPoints % kSections, k = point % kPoints;
@@ -78,11 +93,11 @@ bool makeSubject(const QString& subject) {
                        QStringLiteral("课本第%1页").arg(q % 300), q % 4,
                        QStringLiteral("已知函数f(x)=x²+%1x，求f(x)的最小值").arg(q), false});
   };
-  for (int q = 1; static_cast<int>(records.size()) < kRecords; ++q) {
+  for (int q = 1; static_cast<int>(records.size()) < count; ++q) {
     const int point = (q * 7) % points;
     add(q, point);
     // A second knowledge point of the same chapter.
-    if (q % 4 == 0 && static_cast<int>(records.size()) < kRecords)
+    if (q % 4 == 0 && static_cast<int>(records.size()) < count)
       add(q, point / (kSections * kPoints) * (kSections * kPoints) + (point + 5) % (kSections * kPoints));
   }
   if (!t.openTable(files.questionTable)) return false;
@@ -122,7 +137,8 @@ void holdQuestionTable() {
   t.readField(1);
 }
 
-void benchCount() {
+// The medians per pick and per keystroke.
+std::pair<double, double> benchCount() {
   wizard::RangeListStep step;
   std::vector<double> opening, picks, keys;
   for (int round = 0; round < 3; ++round) {
@@ -153,11 +169,15 @@ void benchCount() {
     table::tables().closeAllTables();
   }
   const Stats p = stats(picks), k = stats(keys);
-  std::printf("range dialog opening with the bank's first read: %.1f ms; with the table already read: %.1f ms, %.1f ms\n",
-              opening[0], opening[1], opening[2]);
-  std::printf("range dialog live count per pick: median %.1f ms, max %.1f ms (target <= 30 ms)\n", p.median, p.max);
-  std::printf("range dialog live count per keystroke: median %.1f ms, max %.1f ms (target <= 30 ms)\n", k.median,
-              k.max);
+  std::printf("range dialog opening on %s records with the bank's first read: %.1f ms; with the table already read: "
+              "%.1f ms, %.1f ms\n",
+              size(), opening[0], opening[1], opening[2]);
+  std::printf("range dialog live count per pick, %s records: median %.1f ms, max %.1f ms (target <= 30 ms)\n", size(),
+              p.median, p.max);
+  std::printf("range dialog live count per keystroke, %s records: median %.1f ms, max %.1f ms (target <= 30 ms)\n",
+              size(), k.median, k.max);
+  std::fflush(stdout);
+  return {p.median, k.median};
 }
 
 std::vector<wizard::ExamPointRange> tenRanges() {
@@ -195,11 +215,15 @@ void benchRead() {
     t.closeTable();
   }
   const Stats r = stats(reads), k = stats(takes);
-  std::printf("engine: opening and reading the question table: median %.1f ms, max %.1f ms\n", r.median, r.max);
-  std::printf("wizard: taking the range fields from the records read: median %.1f ms, max %.1f ms\n", k.median, k.max);
+  std::printf("engine: opening and reading the question table of %s records: median %.1f ms, max %.1f ms\n", size(),
+              r.median, r.max);
+  std::printf("wizard: taking the range fields from the %s records read: median %.1f ms, max %.1f ms\n", size(),
+              k.median, k.max);
+  std::fflush(stdout);
 }
 
-void benchDraw() {
+// The medians of the draw and of the draw on the table already read.
+std::pair<double, double> benchDraw() {
   const QString questionTable = bank::currentSubjectFiles().questionTable;
   const std::vector<wizard::ExamPointRange> ranges = tenRanges();
   std::vector<double> draws, warmDraws, rises, warmRises, stored;
@@ -253,35 +277,82 @@ void benchDraw() {
   std::printf("engine: writing %d candidate records to the draw table and closing it: median %.1f ms, max %.1f ms\n",
               rows, w.median, w.max);
   const Stats d = stats(draws), r = stats(rises), wd = stats(warmDraws), wr = stats(warmRises);
-  std::printf("draw of 10 ranges: median %.1f ms, max %.1f ms (target <= 100 ms)\n", d.median, d.max);
-  std::printf("draw of 10 ranges, question table already read: median %.1f ms, max %.1f ms (target <= 100 ms)\n",
-              wd.median, wd.max);
+  std::printf("draw of 10 ranges, %s records: median %.1f ms, max %.1f ms (target <= 100 ms)\n", size(), d.median,
+              d.max);
+  std::printf("draw of 10 ranges, %s records, question table already read: median %.1f ms, max %.1f ms "
+              "(target <= 100 ms)\n",
+              size(), wd.median, wd.max);
   const Stats st = stats(stored);
   std::printf("  the same until the draw table is in its file (beside the window): median %.1f ms, max %.1f ms\n",
               st.median, st.max);
   std::printf("次数+1 of the picked questions: median %.1f ms, max %.1f ms\n", r.median, r.max);
   std::printf("次数+1 of the picked questions, table already read: median %.1f ms, max %.1f ms\n", wr.median, wr.max);
+  std::fflush(stdout);
+  return {d.median, wd.median};
 }
 
 }  // namespace
 
+// A subject of `count` records in a folder of its own under root, made current.
+bool generate(const QString& root, int count) {
+  QElapsedTimer timer;
+  timer.start();
+  records = count;
+  table::tables().closeAllTables();
+  if (!makeSubject(root + QStringLiteral("/题库") + QString::number(count) + QStringLiteral("/数学"), count)) {
+    std::fprintf(stderr, "cannot make the subject\n");
+    return false;
+  }
+  table::tables().settle();
+  std::printf("generated %s question records in %lld ms\n", size(), static_cast<long long>(timer.elapsed()));
+  std::fflush(stdout);
+  return true;
+}
+
+void printRatio(const char* what, double of, double to, double target) {
+  std::printf("  %-62s ratio %.2f   target <= %.0f   %s\n", what, of / to, target, of / to <= target ? "met" : "NOT met");
+}
+
+// The live count and the draw on N and 10 N records in one run.
+void benchScale(const QString& root) {
+  const int base = records;
+  std::vector<std::pair<double, double>> counts, draws;
+  for (int n : {base, base * 10}) {
+    if (!generate(root, n)) return;
+    benchRead();
+    counts.push_back(benchCount());
+    draws.push_back(benchDraw());
+  }
+  const QByteArray against = grouped(base * 10) + " against " + grouped(base);
+  std::printf("%s records in the same run:\n", against.constData());
+  printRatio("live count per pick", counts[1].first, counts[0].first, 12);
+  printRatio("live count per keystroke", counts[1].second, counts[0].second, 12);
+  printRatio("draw of 10 ranges", draws[1].first, draws[0].first, 12);
+  printRatio("draw of 10 ranges, question table already read", draws[1].second, draws[0].second, 12);
+  records = base;
+}
+
 int main(int argc, char** argv) {
+  keepLargeBlocksInHeap();  // as the program does
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const char* mode = argc > 1 ? argv[1] : "";
+  QStringList args = app.arguments().mid(1);
+  const qsizetype sizeAt = args.indexOf(QStringLiteral("--questions"));
+  if (sizeAt >= 0 && sizeAt + 1 < args.size()) {
+    records = std::max(100, args[sizeAt + 1].toInt());
+    args.remove(sizeAt, 2);
+  }
+  const QString mode = args.value(0);
 
   QTemporaryDir dir;
   bench::useScratchProgramFolder(dir.path());
-
-  QElapsedTimer timer;
-  timer.start();
-  if (!makeSubject(dir.path() + QStringLiteral("/题库/数学"))) {
-    std::fprintf(stderr, "cannot make the subject\n");
-    return 1;
+  if (mode == QLatin1String("scale")) {
+    benchScale(dir.path());
+    return 0;
   }
-  std::printf("generated %d question records in %lld ms\n", kRecords, static_cast<long long>(timer.elapsed()));
+  if (!generate(dir.path(), records)) return 1;
   benchRead();
-  if (!*mode || std::strcmp(mode, "count") == 0) benchCount();
-  if (!*mode || std::strcmp(mode, "draw") == 0) benchDraw();
+  if (mode.isEmpty() || mode == QLatin1String("count")) benchCount();
+  if (mode.isEmpty() || mode == QLatin1String("draw")) benchDraw();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "app/QtTranslations.h"
 #include "app/TableWriteFailures.h"
 #include "app/TerminationSignals.h"
+#include "platform/LargeBlocks.h"
 #include "platform/RunState.h"
 #include "platform/files/PrivateFiles.h"
 #include "platform/office/OfficeLeftovers.h"
@@ -20,6 +21,7 @@ namespace quorlin {
 int startProgram(int argc, char** argv) {
   // Before anything is written, and before any office is started.
   files::makeNewFilesPrivate();
+  keepLargeBlocksInHeap();
   QApplication app(argc, argv);
 
   app::useChineseLocale();

@@ -20,17 +20,6 @@ constexpr size_t kSeenSlots = 8192;
 
 }  // namespace
 
-bool meetsRange(const RangeCriteria& c, const QuestionFacts& r) {
-  const QString* field = nullptr;
-  switch (c.kind) {
-    case static_cast<int>(RangeKind::Chapter): field = &r.chapter; break;
-    case static_cast<int>(RangeKind::Section): field = &r.section; break;
-    case static_cast<int>(RangeKind::KnowledgePoint): field = &r.knowledgePoint; break;
-    default: return false;
-  }
-  return *field == c.name && r.type == c.type && withinLimits(c, r.difficulty, r.drawCount);
-}
-
 RecordRangeTests::RecordRangeTests(const std::vector<RangeCriteria>& ranges, const table::TableEngine& engine)
     : difficultyField_(engine.fieldNumber(bank::kDifficulty)), drawCountField_(engine.fieldNumber(bank::kDrawCount)) {
   const int typeField = engine.fieldNumber(bank::kQuestionType);
@@ -117,21 +106,57 @@ const std::vector<size_t>& RecordRangeTests::covering(const table::Record& r) co
   return covering_;
 }
 
+std::uint32_t QuestionRecords::Texts::numberOf(const QString& text) {
+  const auto at = numbers.constFind(text);
+  if (at != numbers.cend()) return *at;
+  const auto number = static_cast<std::uint32_t>(texts.size());
+  numbers.insert(text, number);
+  texts.push_back(text);
+  return number;
+}
+
 std::optional<QuestionRecords> QuestionRecords::readCurrent(table::TableEngine& engine) {
   if (!engine.hasCurrentTable()) return std::nullopt;
-  const int chapter = engine.fieldNumber(bank::kChapter), section = engine.fieldNumber(bank::kSection),
-            point = engine.fieldNumber(bank::kKnowledgePoint), type = engine.fieldNumber(bank::kQuestionType),
-            difficulty = engine.fieldNumber(bank::kDifficulty), drawCount = engine.fieldNumber(bank::kDrawCount),
-            document = engine.fieldNumber(bank::kDocument);
+  const std::array<int, kFields> numbers{engine.fieldNumber(bank::kChapter), engine.fieldNumber(bank::kSection),
+                                         engine.fieldNumber(bank::kKnowledgePoint),
+                                         engine.fieldNumber(bank::kQuestionType), engine.fieldNumber(bank::kDocument)};
+  const int difficulty = engine.fieldNumber(bank::kDifficulty), drawCount = engine.fieldNumber(bank::kDrawCount);
   QuestionRecords out;
-  out.records_.reserve(static_cast<size_t>(engine.recordCount()));
+  const auto records = static_cast<size_t>(engine.recordCount());
+  for (auto& field : out.fields_) field.reserve(records);
+  out.difficulty_.reserve(records);
+  out.drawCount_.reserve(records);
+  // Records read from a file share one copy of each repeated text: the
+  // number found for a copy serves every record that holds it.
+  struct Last {
+    const QChar* characters = nullptr;
+    qsizetype size = -1;
+    std::uint32_t number = 0;
+  };
+  std::array<Last, kFields> last{};
   // One pass over the records in memory; the routine keeps what it sees.
   engine.countMatching([&](const table::Record& r) {
-    out.records_.push_back({r.field(chapter).toText(), r.field(section).toText(), r.field(point).toText(),
-                            r.field(type).toText(), r.field(document).toText(), r.field(difficulty).toNumber(),
-                            r.field(drawCount).toNumber()});
+    for (size_t f = 0; f < kFields; ++f) {
+      const table::Value& value = r.field(numbers[f]);
+      const QStringView view = value.textView();
+      Last& l = last[f];
+      if (value.kind() != table::Value::Kind::Text || view.data() != l.characters || view.size() != l.size) {
+        l = {view.data(), view.size(), out.texts_[f].numberOf(value.toText())};
+        // Only a text the list keeps stays where it is.
+        if (value.kind() != table::Value::Kind::Text) l.size = -1;
+      }
+      out.fields_[f].push_back(l.number);
+    }
+    out.difficulty_.push_back(r.field(difficulty).toNumber());
+    out.drawCount_.push_back(r.field(drawCount).toNumber());
     return false;
   });
+  for (Field f : {kChapterField, kSectionField, kPointField})
+    for (size_t i = 0; i < out.difficulty_.size(); ++i)
+      out.ofRange_[rangeKey(f, out.fields_[f][i], out.fields_[kTypeField][i])].push_back(static_cast<std::uint32_t>(i));
+  // Questions are found by number from here on.
+  out.texts_[kDocumentField].numbers = {};
+  out.countedIn_.assign(out.texts_[kDocumentField].texts.size(), 0);
   return out;
 }
 
@@ -143,20 +168,56 @@ QuestionRecords QuestionRecords::read(const QString& questionTable) {
   return records ? std::move(*records) : QuestionRecords();
 }
 
+QuestionFacts QuestionRecords::at(int index) const {
+  const auto i = static_cast<size_t>(index);
+  const auto text = [&](Field f) { return texts_[f].texts[fields_[f][i]]; };
+  return {text(kChapterField), text(kSectionField), text(kPointField), text(kTypeField), text(kDocumentField),
+          difficulty_[i], drawCount_[i]};
+}
+
+template <typename Covered>
+void QuestionRecords::forEachCovered(const RangeCriteria& criteria, Covered covered) const {
+  Field field;
+  switch (criteria.kind) {
+    case static_cast<int>(RangeKind::Chapter): field = kChapterField; break;
+    case static_cast<int>(RangeKind::Section): field = kSectionField; break;
+    case static_cast<int>(RangeKind::KnowledgePoint): field = kPointField; break;
+    default: return;
+  }
+  const auto name = texts_[field].numbers.constFind(criteria.name);
+  const auto type = texts_[kTypeField].numbers.constFind(criteria.type);
+  if (name == texts_[field].numbers.cend() || type == texts_[kTypeField].numbers.cend()) return;
+  const auto records = ofRange_.constFind(rangeKey(field, *name, *type));
+  if (records == ofRange_.cend()) return;
+  for (const std::uint32_t i : *records)
+    if (withinLimits(criteria, difficulty_[i], drawCount_[i])) covered(i);
+}
+
+std::uint64_t QuestionRecords::rangeKey(Field field, std::uint32_t name, std::uint32_t type) {
+  return std::uint64_t{field} << 60 | std::uint64_t{name} << 30 | type;
+}
+
 std::vector<int> QuestionRecords::candidates(const RangeCriteria& criteria) const {
   std::vector<int> out;
-  for (int i = 0; i < size(); ++i)
-    if (meetsRange(criteria, at(i))) out.push_back(i);
+  forEachCovered(criteria, [&out](size_t i) { out.push_back(static_cast<int>(i)); });
   return out;
 }
 
 int QuestionRecords::countQuestions(const RangeCriteria& criteria) const {
-  std::vector<const QString*> documents;
-  for (const QuestionFacts& r : records_)
-    if (meetsRange(criteria, r)) documents.push_back(&r.document);
-  std::sort(documents.begin(), documents.end(), [](const QString* a, const QString* b) { return *a < *b; });
-  const auto equal = [](const QString* a, const QString* b) { return *a == *b; };
-  return static_cast<int>(std::unique(documents.begin(), documents.end(), equal) - documents.begin());
+  if (++counts_ == 0) {
+    std::fill(countedIn_.begin(), countedIn_.end(), 0);
+    counts_ = 1;
+  }
+  int count = 0;
+  const std::vector<std::uint32_t>& documents = fields_[kDocumentField];
+  forEachCovered(criteria, [&](size_t i) {
+    std::uint32_t& seen = countedIn_[documents[i]];
+    if (seen != counts_) {
+      seen = counts_;
+      ++count;
+    }
+  });
+  return count;
 }
 
 }  // namespace quorlin::wizard

@@ -2,8 +2,10 @@
 // The range test. The range dialog takes what it tests of the question
 // records once and counts from that copy at every change; the draw tests the
 // records once for all its ranges where the engine holds them.
+#include <QHash>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,11 +25,6 @@ struct QuestionFacts {
   double difficulty = 0;   // 难度
   double drawCount = 0;    // 次数
 };
-
-// The range test of one record: the kind's field equals the name, 题型
-// equals the type, 难度 lies within both bounds (included) and 次数 is at
-// most the limit. A kind other than 2, 3 or 4 matches nothing.
-bool meetsRange(const RangeCriteria& criteria, const QuestionFacts& record);
 
 // The same test of many ranges at once on the records of the question table
 // current in the engine, read where the engine holds them: none of their
@@ -83,16 +80,40 @@ class QuestionRecords {
   // cannot be opened.
   static QuestionRecords read(const QString& questionTable);
 
-  int size() const { return static_cast<int>(records_.size()); }
-  const QuestionFacts& at(int index) const { return records_[static_cast<size_t>(index)]; }
+  int size() const { return static_cast<int>(difficulty_.size()); }
+  QuestionFacts at(int index) const;
 
-  // The indexes (from 0, record order) of the records the range covers.
+  // The indexes (from 0, record order) of the records the range covers:
+  // the kind's field equals the name, 题型 equals the type, 难度 lies within
+  // both bounds (included) and 次数 is at most the limit. A kind other than
+  // 2, 3 or 4 covers nothing.
   std::vector<int> candidates(const RangeCriteria& criteria) const;
   // How many different questions (题目) those records hold.
   int countQuestions(const RangeCriteria& criteria) const;
 
  private:
-  std::vector<QuestionFacts> records_;
+  // A count reads a few numbers a record: each text is kept once and a
+  // record holds its number, so the records of a large bank stay small.
+  enum Field { kChapterField, kSectionField, kPointField, kTypeField, kDocumentField, kFields };
+  struct Texts {
+    std::vector<QString> texts;
+    QHash<QString, std::uint32_t> numbers;
+    std::uint32_t numberOf(const QString& text);
+  };
+  // Calls `covered` with each index the range covers, in record order.
+  template <typename Covered>
+  void forEachCovered(const RangeCriteria& criteria, Covered covered) const;
+
+  static std::uint64_t rangeKey(Field field, std::uint32_t name, std::uint32_t type);
+
+  std::array<Texts, kFields> texts_;
+  std::array<std::vector<std::uint32_t>, kFields> fields_;  // per field a text number a record
+  // Per field, name and type the records holding them, in record order: a
+  // count reads the records its range names and no other.
+  QHash<std::uint64_t, std::vector<std::uint32_t>> ofRange_;
+  std::vector<double> difficulty_, drawCount_;
+  mutable std::vector<std::uint32_t> countedIn_;  // per question, the count that met it last
+  mutable std::uint32_t counts_ = 0;
 };
 
 }  // namespace quorlin::wizard

@@ -78,10 +78,18 @@ int markQuestionsTaken(const QString& questionTable, const QStringList& document
   auto& t = tables();
   if (!t.openTable(questionTable)) return -1;
   // Every question's records in one pass over the table, however many questions.
-  const TextViewSet taken(documents.begin(), documents.end());
+  TextViewSet taken;
+  taken.reserve(static_cast<std::size_t>(documents.size()));
+  taken.insert(documents.begin(), documents.end());
   const int number = t.fieldNumber(bank::kDocument);
+  // Read where the record holds the text: a copy a record costs more than the lookup.
+  const auto isTaken = [&taken, number](const table::Record& r) {
+    const table::Value& value = r.field(number);
+    if (value.kind() == table::Value::Kind::Text) return taken.count(value.textView()) > 0;
+    return taken.count(value.toText()) > 0;
+  };
   const int changed = t.replaceMatching(
-      [&taken, number](const table::Record& r) { return taken.count(r.field(number).toText()) > 0; },
+      isTaken,
       {{bank::kChecked, table::Value(true)}, {bank::kDrawCount, table::addToNumber(bank::kDrawCount, 1)}});
   t.closeTable();
   return changed;

@@ -550,8 +550,8 @@ void PaperWorkbenchWindow::setCountLabel(int count) {
   countLabel_->adjustSize();
 }
 
-void PaperWorkbenchWindow::showRows(std::vector<QuestionRow> rows) {
-  questionModel_->setRows(std::move(rows));
+void PaperWorkbenchWindow::showRows(const std::vector<QuestionRow>& rows) {
+  questionModel_->setRows(rows);
 }
 
 }  // namespace quorlin::workbench

@@ -180,7 +180,7 @@ class PaperWorkbenchWindow : public QDialog {
   void buildFilterGroup();
   void connectHandlers();
   void closeWorkbench();
-  void showRows(std::vector<QuestionRow> rows);
+  void showRows(const std::vector<QuestionRow>& rows);
   void runKeywordSearch(const QString& keyword);
   // Moves the list's current row (paging) without the preview it would run.
   void moveToRow(int row);

@@ -10,54 +10,57 @@ void QuestionListModel::setColumnTitles(const QStringList& titles) {
   endResetModel();
 }
 
-void QuestionListModel::setRows(std::vector<QuestionRow> rows) {
+void QuestionListModel::fill(const std::function<void(ListedRows&)>& query) {
   beginResetModel();
-  rows_ = std::move(rows);
+  rows_.clear();
+  query(rows_);
   endResetModel();
 }
 
-void QuestionListModel::clear() { setRows({}); }
-
-void QuestionListModel::appendRow(QuestionRow row) {
-  const int at = static_cast<int>(rows_.size());
-  beginInsertRows(QModelIndex(), at, at);
-  rows_.push_back(std::move(row));
-  endInsertRows();
+void QuestionListModel::setRows(const std::vector<QuestionRow>& rows) {
+  fill([&rows](ListedRows& list) {
+    for (const QuestionRow& row : rows) list.append(row);
+  });
 }
 
-void QuestionListModel::retainRows(const std::function<bool(const QuestionRow&)>& keep) {
-  std::vector<QuestionRow> kept;
-  kept.reserve(rows_.size());
-  for (QuestionRow& row : rows_)
-    if (keep(row)) kept.push_back(std::move(row));
-  setRows(std::move(kept));
+void QuestionListModel::clear() {
+  fill([](ListedRows&) {});
+}
+
+void QuestionListModel::retainRows(const std::function<bool(int row)>& keep) {
+  std::vector<int> kept;
+  for (int row = 0; row < rowCount(); ++row)
+    if (keep(row)) kept.push_back(row);
+  beginResetModel();
+  rows_.arrange(kept);
+  endResetModel();
 }
 
 void QuestionListModel::removeRow(int row) {
   if (row < 0 || row >= rowCount()) return;
   beginRemoveRows(QModelIndex(), row, row);
-  rows_.erase(rows_.begin() + row);
+  rows_.remove(row);
   endRemoveRows();
 }
 
 QString QuestionListModel::cellText(int row, int column) const {
   if (row < 0 || row >= rowCount() || column < 0 || column >= kQuestionColumnCount) return {};
-  return rows_[static_cast<std::size_t>(row)].cell(column);
+  return rows_.cell(row, column);
 }
 
 bool QuestionListModel::isChecked(int row) const {
-  return row >= 0 && row < rowCount() && rows_[static_cast<std::size_t>(row)].checked;
+  return row >= 0 && row < rowCount() && rows_.isChecked(row);
 }
 
 void QuestionListModel::setCheckedSilently(int row, bool checked) {
   if (row < 0 || row >= rowCount()) return;
-  rows_[static_cast<std::size_t>(row)].checked = checked;
+  rows_.setChecked(row, checked);
   const QModelIndex at = index(row, 0);
   emit dataChanged(at, at, {Qt::CheckStateRole});
 }
 
 int QuestionListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  return parent.isValid() ? 0 : rows_.size();
 }
 
 int QuestionListModel::columnCount(const QModelIndex& parent) const {
@@ -66,13 +69,12 @@ int QuestionListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant QuestionListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  const QuestionRow& row = rows_[static_cast<std::size_t>(index.row())];
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
     if (index.column() >= kQuestionColumnCount) return {};
-    return row.cell(index.column());
+    return rows_.cell(index.row(), index.column());
   }
   if (role == Qt::CheckStateRole && index.column() == 0)
-    return row.checked ? Qt::Checked : Qt::Unchecked;
+    return rows_.isChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
   return {};
 }
 
@@ -94,9 +96,8 @@ bool QuestionListModel::setData(const QModelIndex& index, const QVariant& value,
       index.row() >= rowCount())
     return false;
   const bool checked = value.toInt() == Qt::Checked;
-  QuestionRow& row = rows_[static_cast<std::size_t>(index.row())];
-  if (row.checked == checked) return true;
-  row.checked = checked;
+  if (rows_.isChecked(index.row()) == checked) return true;
+  rows_.setChecked(index.row(), checked);
   emit dataChanged(index, index, {Qt::CheckStateRole});
   emit checkChanged(index.row(), checked);
   return true;

@@ -1,6 +1,6 @@
 #pragma once
-// The model behind a workbench's question list: one QuestionRow per row,
-// the check box in column 0. Rows put in by the program carry their check
+// The model behind a workbench's question list: the rows of a listing, the
+// check box in column 0. Rows put in by the program carry their check
 // marks silently; only a change made through the view (the teacher clicking
 // a check box) is reported by checkChanged.
 #include <QAbstractTableModel>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "workbench/ListedRows.h"
 #include "workbench/QuestionRows.h"
 
 namespace quorlin::workbench {
@@ -21,15 +22,18 @@ class QuestionListModel : public QAbstractTableModel {
   void setColumnTitles(const QStringList& titles);
   QStringList columnTitles() const { return titles_; }
 
-  // Replaces every row at once (a query's result).
-  void setRows(std::vector<QuestionRow> rows);
+  // Replaces every row at once with what the query puts into the list it is
+  // given, emptied first. The list is the one earlier queries filled: its
+  // memory is used again, never what it showed.
+  void fill(const std::function<void(ListedRows&)>& query);
+  // Replaces every row at once with these.
+  void setRows(const std::vector<QuestionRow>& rows);
   void clear();
-  void appendRow(QuestionRow row);
-  // Keeps the rows for which `keep` is true, in their order.
-  void retainRows(const std::function<bool(const QuestionRow&)>& keep);
+  // Keeps the rows (by number) for which `keep` is true, in their order.
+  void retainRows(const std::function<bool(int row)>& keep);
   void removeRow(int row);
 
-  const std::vector<QuestionRow>& rows() const { return rows_; }
+  const ListedRows& rows() const { return rows_; }
   // The text of a cell; empty for a row or column that is not there.
   QString cellText(int row, int column) const;
   bool isChecked(int row) const;
@@ -49,7 +53,7 @@ class QuestionListModel : public QAbstractTableModel {
 
  private:
   QStringList titles_;
-  std::vector<QuestionRow> rows_;
+  ListedRows rows_;
 };
 
 }  // namespace quorlin::workbench

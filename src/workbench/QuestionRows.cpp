@@ -8,28 +8,13 @@
 #include "bank/CatalogueCascade.h"
 #include "bank/QuestionRules.h"
 #include "platform/table/Conditions.h"
+#include "workbench/ListedRows.h"
 
 namespace quorlin::workbench {
 
 using table::tables;
 
 namespace {
-
-// A field's text. 难度 and 次数 are small numbers repeated over the whole
-// bank: their texts are made once and shared by every row.
-QString cellText(const table::Value& value) {
-  constexpr std::int64_t kShared = 256;
-  if (value.kind() == table::Value::Kind::Integer) {
-    static const std::vector<QString> shared = [] {
-      std::vector<QString> texts;
-      for (std::int64_t n = 0; n < kShared; ++n) texts.push_back(QString::number(n));
-      return texts;
-    }();
-    const std::int64_t n = value.toInteger();
-    if (n >= 0 && n < kShared) return shared[static_cast<std::size_t>(n)];
-  }
-  return value.toText();
-}
 
 // Walks every record of the current table once, in table order, handing each
 // to `visit`; the cursor stays where it was.
@@ -42,11 +27,28 @@ void forEachRecord(table::TableEngine& t, const std::function<void(const table::
 
 }  // namespace
 
+const QString* sharedNumberText(const table::Value& value) {
+  constexpr std::int64_t kShared = 256;
+  if (value.kind() != table::Value::Kind::Integer) return nullptr;
+  static const std::vector<QString> shared = [] {
+    std::vector<QString> texts;
+    for (std::int64_t n = 0; n < kShared; ++n) texts.push_back(QString::number(n));
+    return texts;
+  }();
+  const std::int64_t n = value.toInteger();
+  return n >= 0 && n < kShared ? &shared[static_cast<std::size_t>(n)] : nullptr;
+}
+
+QString questionCellText(const table::Value& value) {
+  if (const QString* shared = sharedNumberText(value)) return *shared;
+  return value.toText();
+}
+
 QuestionRow questionRowOf(const table::Record& record, bool withCheck) {
   QuestionRow row;
   const int fields = record.fieldCount();
   const int columns = std::min(fields - 1, kQuestionColumnCount);
-  for (int k = 1; k <= columns; ++k) row.cells[static_cast<std::size_t>(k - 1)] = cellText(record.field(k));
+  for (int k = 1; k <= columns; ++k) row.cells[static_cast<std::size_t>(k - 1)] = questionCellText(record.field(k));
   if (withCheck && fields > 0) row.checked = record.field(fields).toBool();
   return row;
 }
@@ -60,46 +62,44 @@ QStringList questionColumnTitles(const QString& questionTable) {
   return titles;
 }
 
-std::vector<QuestionRow> listMatching(const QString& questionTable,
-                                      const table::ConditionRoutine& condition) {
-  std::vector<QuestionRow> rows;
+void listMatching(const QString& questionTable, const table::ConditionRoutine& condition, ListedRows& rows) {
+  rows.clear();
   auto& t = tables();
-  if (!t.openTable(questionTable)) return rows;
-  // Room for the whole table up front: a listing of every question must not
-  // move its rows again and again. Pages never written are never touched.
-  rows.reserve(static_cast<std::size_t>(t.recordCount()));
+  if (!t.openTable(questionTable)) return;
+  // Room for the whole table: a list that keeps its room from one listing
+  // to the next asks for it once.
+  rows.reserve(t.recordCount());
   forEachRecord(t, [&](const table::Record& r) {
-    if (condition(r)) rows.push_back(questionRowOf(r));
+    if (condition(r)) rows.append(r);
   });
   t.closeTable();
-  return rows;
 }
 
-std::vector<QuestionRow> listByFieldValues(const QString& questionTable, const QString& field,
-                                           const QStringList& texts) {
-  std::vector<QuestionRow> rows;
+void listByFieldValues(const QString& questionTable, const QString& field, const QStringList& texts,
+                       ListedRows& rows) {
+  rows.clear();
   auto& t = tables();
-  if (!t.openTable(questionTable)) return rows;
-  // One pass sorts the matching records into a group per text; the groups
-  // then follow each other as the texts do (a text named twice, twice).
+  if (!t.openTable(questionTable)) return;
+  // One pass lists the matching records and notes each one's group; the
+  // groups then follow each other as the texts do (a text named twice, twice).
   QHash<QString, std::size_t> groupOf;
   for (const QString& text : texts)
     if (!groupOf.contains(text)) groupOf.insert(text, static_cast<std::size_t>(groupOf.size()));
-  std::vector<std::vector<QuestionRow>> groups(static_cast<std::size_t>(groupOf.size()));
+  std::vector<std::vector<int>> groups(static_cast<std::size_t>(groupOf.size()));
   const int number = t.fieldNumber(field);  // 0, a null field, when there is none
   forEachRecord(t, [&](const table::Record& r) {
     const auto at = groupOf.constFind(r.field(number).toText());
-    if (at != groupOf.cend()) groups[*at].push_back(questionRowOf(r));
+    if (at == groupOf.cend()) return;
+    groups[*at].push_back(rows.size());
+    rows.append(r);
   });
   t.closeTable();
-  std::size_t total = 0;
-  for (const QString& text : texts) total += groups[groupOf.value(text)].size();
-  rows.reserve(total);
+  std::vector<int> order;
   for (const QString& text : texts) {
-    const std::vector<QuestionRow>& group = groups[groupOf.value(text)];
-    rows.insert(rows.end(), group.begin(), group.end());
+    const std::vector<int>& group = groups[groupOf.value(text)];
+    order.insert(order.end(), group.begin(), group.end());
   }
-  return rows;
+  rows.arrange(order);
 }
 
 QStringList knowledgePointChoices(const QString& catalogueTable) {

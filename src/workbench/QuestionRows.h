@@ -3,7 +3,7 @@
 // row holds fields 1 to 12 of a question record as text (columns 0 to 11:
 // 课程, 章, 节, 知识点, 题目, 题型, 适用级别, 难度, 添加人, 来源, 次数, 预览) and
 // its check mark shows 选中. Rows come in the order the query meets the
-// records. Nothing here writes a record.
+// records. Nothing here writes a record. A listing fills a ListedRows.
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +31,8 @@ enum QuestionColumn : int {
 };
 constexpr int kQuestionColumnCount = 12;
 
+class ListedRows;
+
 struct QuestionRow {
   std::array<QString, kQuestionColumnCount> cells;
   bool checked = false;
@@ -40,20 +42,24 @@ struct QuestionRow {
 // A record as a row; fields past the table's last field but one read as
 // empty texts. With `withCheck` the mark follows the last field (选中).
 QuestionRow questionRowOf(const table::Record& record, bool withCheck = true);
+// The text a row shows for a field's value.
+QString questionCellText(const table::Value& value);
+// 难度 and 次数 are small numbers repeated over the whole bank: the one text
+// every row shares for such a number; null for any other value.
+const QString* sharedNumberText(const table::Value& value);
 
 // The list's column titles: the names of fields 1 … fieldCount − 1 of the
 // question table; empty when it cannot be opened.
 QStringList questionColumnTitles(const QString& questionTable);
 
-// The rows of the records that meet the condition, in table order; none
-// when the table cannot be opened.
-std::vector<QuestionRow> listMatching(const QString& questionTable,
-                                      const table::ConditionRoutine& condition);
+// The rows of the records that meet the condition, in table order, into
+// `rows` (emptied first); none when the table cannot be opened.
+void listMatching(const QString& questionTable, const table::ConditionRoutine& condition, ListedRows& rows);
 
-// Records whose `field` equals `text`, for each text in turn: the rows come
-// grouped by text, each group in table order.
-std::vector<QuestionRow> listByFieldValues(const QString& questionTable, const QString& field,
-                                           const QStringList& texts);
+// Records whose `field` equals `text`, for each text in turn, into `rows`
+// (emptied first): the rows come grouped by text, each group in table order.
+void listByFieldValues(const QString& questionTable, const QString& field, const QStringList& texts,
+                       ListedRows& rows);
 
 // The knowledge-point list of the "按知识点" tab: the texts of every
 // catalogue node of the knowledge-point level in table order, then

@@ -87,7 +87,9 @@ void PaperWorkbenchWindow::addAllQuestionsToPaper() {
     return;
   }
   QStringList listed;
-  for (const QuestionRow& row : questionModel().rows()) listed.append(row.cell(kDocumentColumn));
+  const ListedRows& rows = questionModel().rows();
+  listed.reserve(rows.size());
+  for (int row = 0; row < rows.size(); ++row) listed.append(rows.cell(row, kDocumentColumn));
   const QStringList joining = questionsJoiningPaper(paperTreeBinding().model(), currentPaperNode, listed);
   if (joining.isEmpty()) return;
   paperTreeBinding().addChildren(currentPaperNode, joining, kQuestionImage, kQuestionImage);

@@ -24,10 +24,10 @@ void PaperWorkbenchWindow::listByCatalogueItem() {
   const int current = catalogueTreeBinding_->currentNumber();
   const QString field = bank::questionFieldForDepth(tree.depth(current));
   if (field.isEmpty()) return;
-  std::vector<QuestionRow> rows =
-      listMatching(bank::currentSubjectFiles().questionTable, table::textEquals(field, tree.text(current)));
-  setCountLabel(static_cast<int>(rows.size()));
-  showRows(std::move(rows));
+  const table::ConditionRoutine inItem = table::textEquals(field, tree.text(current));
+  questionModel_->fill(
+      [&inItem](ListedRows& rows) { listMatching(bank::currentSubjectFiles().questionTable, inItem, rows); });
+  setCountLabel(questionModel_->rowCount());
 }
 
 void PaperWorkbenchWindow::loadKnowledgePointList() {
@@ -47,10 +47,10 @@ void PaperWorkbenchWindow::listByKnowledgePoints() {
     const QTreeWidgetItem* item = knowledgePointList_->topLevelItem(i);
     if (item->checkState(0) == Qt::Checked) checked << item->text(0);
   }
-  std::vector<QuestionRow> rows =
-      listByFieldValues(bank::currentSubjectFiles().questionTable, bank::kKnowledgePoint, checked);
-  setCountLabel(static_cast<int>(rows.size()));
-  showRows(std::move(rows));
+  questionModel_->fill([&checked](ListedRows& rows) {
+    listByFieldValues(bank::currentSubjectFiles().questionTable, bank::kKnowledgePoint, checked, rows);
+  });
+  setCountLabel(questionModel_->rowCount());
 }
 
 void PaperWorkbenchWindow::searchBySource() {
@@ -58,10 +58,10 @@ void PaperWorkbenchWindow::searchBySource() {
   if (source.isEmpty()) return;
   // A re-run reads the box as it is then.
   listRefreshRoutine = [](PaperWorkbenchWindow& w) { w.searchBySource(); };
-  std::vector<QuestionRow> rows =
-      listMatching(bank::currentSubjectFiles().questionTable, table::textContains(bank::kSource, source));
-  setCountLabel(static_cast<int>(rows.size()));
-  showRows(std::move(rows));
+  const table::ConditionRoutine fromSource = table::textContains(bank::kSource, source);
+  questionModel_->fill(
+      [&fromSource](ListedRows& rows) { listMatching(bank::currentSubjectFiles().questionTable, fromSource, rows); });
+  setCountLabel(questionModel_->rowCount());
 }
 
 void PaperWorkbenchWindow::searchByKeyword() {
@@ -74,17 +74,18 @@ void PaperWorkbenchWindow::searchByKeyword() {
 void PaperWorkbenchWindow::runKeywordSearch(const QString& keyword) {
   // The keyword lives only in the answer: a re-run reuses it rather than ask again.
   listRefreshRoutine = [keyword](PaperWorkbenchWindow& w) { w.runKeywordSearch(keyword); };
-  std::vector<QuestionRow> rows =
-      listMatching(bank::currentSubjectFiles().questionTable, table::textContains(bank::kPreview, keyword));
-  setCountLabel(static_cast<int>(rows.size()));
-  showRows(std::move(rows));
+  const table::ConditionRoutine holding = table::textContains(bank::kPreview, keyword);
+  questionModel_->fill(
+      [&holding](ListedRows& rows) { listMatching(bank::currentSubjectFiles().questionTable, holding, rows); });
+  setCountLabel(questionModel_->rowCount());
 }
 
 void PaperWorkbenchWindow::filterByType() {
   refreshQuestionList();
   const QString type = typeFilterCombo_->itemText(typeFilterCombo_->currentIndex());
   if (type.isEmpty()) return;
-  questionModel_->retainRows([&type](const QuestionRow& row) { return row.cell(kTypeColumn) == type; });
+  const ListedRows& rows = questionModel_->rows();
+  questionModel_->retainRows([&](int row) { return rows.cell(row, kTypeColumn) == type; });
 }
 
 void PaperWorkbenchWindow::clearSourceBox() { sourceEdit_->clear(); }

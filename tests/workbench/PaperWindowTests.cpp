@@ -149,7 +149,8 @@ TEST_F(PaperWindow, AddingAllOfManyRowsJoinsEachQuestionOnceAndCountsItOnce) {
   // The paper: what it held, then each listed question not in it, in row order, once.
   QStringList expected = before;
   QStringList listed;
-  for (const QuestionRow& row : w().questionModel().rows()) listed << row.cell(kDocumentColumn);
+  for (int row = 0; row < w().questionModel().rowCount(); ++row)
+    listed << w().questionModel().cellText(row, kDocumentColumn);
   for (const QString& d : listed)
     if (!expected.contains(d)) expected << d;
   EXPECT_EQ(paperQuestions(tree(), paper), expected);

@@ -4,9 +4,12 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include "bank/BankTestSupport.h"
 #include "entry/EntryBank.h"
 #include "platform/table/Conditions.h"
+#include "workbench/ListedRows.h"
 #include "workbench/PaperFolder.h"
 #include "workbench/QuestionInfoEdits.h"
 #include "workbench/QuestionRows.h"
@@ -34,9 +37,28 @@ class WorkbenchCore : public ::testing::Test {
   }
   void add(const Question& q, bool document = true) { banktest::addQuestion(bank_.subjectPath, q, document); }
   QString questionTable() const { return bank_.files.questionTable; }
-  static QStringList documents(const std::vector<QuestionRow>& rows) {
+  ListedRows matching(const QString& table, const table::ConditionRoutine& condition) {
+    ListedRows rows;
+    listMatching(table, condition, rows);
+    return rows;
+  }
+  ListedRows byKnowledgePoints(const QStringList& points) {
+    ListedRows rows;
+    listByFieldValues(questionTable(), bank::kKnowledgePoint, points, rows);
+    return rows;
+  }
+  static QStringList documents(const ListedRows& rows) {
     QStringList out;
-    for (const QuestionRow& r : rows) out << r.cell(kDocumentColumn);
+    for (int r = 0; r < rows.size(); ++r) out << rows.cell(r, kDocumentColumn);
+    return out;
+  }
+  // Every cell and mark of every row.
+  static QStringList contents(const ListedRows& rows) {
+    QStringList out;
+    for (int r = 0; r < rows.size(); ++r) {
+      for (int c = 0; c < kQuestionColumnCount; ++c) out << rows.cell(r, c);
+      out << (rows.isChecked(r) ? QStringLiteral("选中") : QString());
+    }
     return out;
   }
 
@@ -129,14 +151,12 @@ TEST_F(WorkbenchCore, RowHoldsFieldsOneToTwelveAsTextAndTheCheckMark) {
   add(q, false);
   EXPECT_EQ(questionColumnTitles(questionTable()),
             QStringList({"课程", "章", "节", "知识点", "题目", "题型", "适用级别", "难度", "添加人", "来源", "次数", "预览"}));
-  const std::vector<QuestionRow> rows = listMatching(questionTable(), table::anyRecord());
-  ASSERT_EQ(rows.size(), 1u);
-  const QStringList cells(rows[0].cells.begin(), rows[0].cells.end());
-  EXPECT_EQ(cells, QStringList({"代数", "方程", "一元一次方程", "解方程", "1.doc", "选择题", "高一", "3", "admin",
-                                "来源", "12", "求x"}));
-  EXPECT_TRUE(rows[0].checked);
+  const ListedRows rows = matching(questionTable(), table::anyRecord());
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(contents(rows), QStringList({"代数", "方程", "一元一次方程", "解方程", "1.doc", "选择题", "高一", "3",
+                                         "admin", "来源", "12", "求x", "选中"}));
   EXPECT_TRUE(questionColumnTitles(folder_.file(QStringLiteral("none.edb"))).isEmpty());
-  EXPECT_TRUE(listMatching(folder_.file(QStringLiteral("none.edb")), table::anyRecord()).empty());
+  EXPECT_TRUE(matching(folder_.file(QStringLiteral("none.edb")), table::anyRecord()).empty());
 }
 
 TEST_F(WorkbenchCore, QueriesListInTableOrderAndGroupByKnowledgePoint) {
@@ -146,14 +166,45 @@ TEST_F(WorkbenchCore, QueriesListInTableOrderAndGroupByKnowledgePoint) {
   add(question(QStringLiteral("2.doc"), QStringLiteral("解方程"), QStringLiteral("乙")), false);
   add(question(QStringLiteral("4.doc"), QStringLiteral("未定义知识点"), QStringLiteral("丁")), false);
 
-  EXPECT_EQ(documents(listMatching(questionTable(), table::textEquals(bank::kKnowledgePoint, "解方程"))),
+  EXPECT_EQ(documents(matching(questionTable(), table::textEquals(bank::kKnowledgePoint, "解方程"))),
             QStringList({"1.doc", "3.doc", "2.doc"}));
   // A question under two checked points is listed once for each record.
-  EXPECT_EQ(documents(listByFieldValues(questionTable(), bank::kKnowledgePoint, {"列方程", "解方程"})),
-            QStringList({"2.doc", "1.doc", "3.doc", "2.doc"}));
-  EXPECT_EQ(documents(listByFieldValues(questionTable(), bank::kKnowledgePoint, {"未定义知识点"})),
-            QStringList({"4.doc"}));
-  EXPECT_TRUE(listByFieldValues(questionTable(), bank::kKnowledgePoint, {}).empty());
+  EXPECT_EQ(documents(byKnowledgePoints({"列方程", "解方程"})), QStringList({"2.doc", "1.doc", "3.doc", "2.doc"}));
+  EXPECT_EQ(documents(byKnowledgePoints({"未定义知识点"})), QStringList({"4.doc"}));
+  EXPECT_TRUE(byKnowledgePoints({}).empty());
+}
+
+// A list keeps its memory from one listing to the next: what it shows after
+// each listing is exactly what a list never used before shows.
+TEST_F(WorkbenchCore, AListFilledAgainShowsNothingOfTheEarlierListing) {
+  for (int n = 1; n <= 6; ++n) {
+    Question q = question(QStringLiteral("%1.doc").arg(n), n % 2 ? QStringLiteral("解方程") : QStringLiteral("列方程"),
+                          QStringLiteral("预览%1").arg(n));
+    q.chapter = QStringLiteral("第%1章").arg(n % 3);
+    q.drawCount = n;
+    q.checked = n % 3 == 0;
+    add(q, false);
+  }
+  const std::vector<std::pair<const char*, std::function<void(ListedRows&)>>> listings{
+      {"every question", [&](ListedRows& rows) { listMatching(questionTable(), table::anyRecord(), rows); }},
+      {"one chapter",
+       [&](ListedRows& rows) { listMatching(questionTable(), table::textEquals(bank::kChapter, "第2章"), rows); }},
+      {"two points",
+       [&](ListedRows& rows) { listByFieldValues(questionTable(), bank::kKnowledgePoint, {"列方程", "解方程"}, rows); }},
+      {"nothing", [&](ListedRows& rows) { listMatching(questionTable(), table::textEquals(bank::kChapter, "无"), rows); }},
+      {"every question again", [&](ListedRows& rows) { listMatching(questionTable(), table::anyRecord(), rows); }},
+      {"one question",
+       [&](ListedRows& rows) { listMatching(questionTable(), table::textEquals(bank::kDocument, "5.doc"), rows); }},
+  };
+  ListedRows reused;
+  for (const auto& [what, listing] : listings) {
+    SCOPED_TRACE(what);
+    ListedRows fresh;
+    listing(fresh);
+    listing(reused);
+    EXPECT_EQ(reused.size(), fresh.size());
+    EXPECT_EQ(contents(reused), contents(fresh));
+  }
 }
 
 TEST_F(WorkbenchCore, KeywordsLoseTheirSpacesAsPreviewsDo) {

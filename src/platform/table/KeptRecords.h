@@ -42,14 +42,16 @@ class KeptRecords {
     if (!kept || kept.file->readOnly()) return;  // no data version to ask
     const TableStamp stamp = stampForKeeping(path, *kept.file);
     entries_.push_front({path, stamp, values, std::move(kept)});
-    size_t total = 0;
+    // A table goes once those kept after it weigh enough: a small table
+    // closed last never pushes out the large one closed just before it.
+    size_t later = 0;
     size_t count = 0;
     for (auto it = entries_.begin(); it != entries_.end(); ++it, ++count) {
-      total += it->values;
-      if (count >= kMaxTables || (count > 0 && total > kMaxValues)) {
+      if (count >= kMaxTables || later > kMaxValues) {
         entries_.erase(it, entries_.end());
         break;
       }
+      later += it->values;
     }
   }
 

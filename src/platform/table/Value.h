@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <new>
+#include <utility>
 
 namespace quorlin::table {
 
@@ -13,13 +15,40 @@ class Value {
  public:
   enum class Kind { Null, Text, Integer, Real, Logical };
 
-  Value() = default;
-  Value(const QString& text) : kind_(Kind::Text), text_(text) {}              // NOLINT
-  Value(const char* text) : Value(QString::fromUtf8(text)) {}                 // NOLINT
-  Value(int number) : kind_(Kind::Integer), integer_(number) {}               // NOLINT
-  Value(std::int64_t number) : kind_(Kind::Integer), integer_(number) {}      // NOLINT
-  Value(double number) : kind_(Kind::Real), real_(number) {}                  // NOLINT
-  Value(bool flag) : kind_(Kind::Logical), integer_(flag ? 1 : 0) {}          // NOLINT
+  Value() : integer_(0) {}
+  Value(const QString& text) : text_(text), kind_(Kind::Text) {}                // NOLINT
+  Value(QString&& text) : text_(std::move(text)), kind_(Kind::Text) {}          // NOLINT
+  Value(const char* text) : Value(QString::fromUtf8(text)) {}                   // NOLINT
+  Value(int number) : integer_(number), kind_(Kind::Integer) {}                 // NOLINT
+  Value(std::int64_t number) : integer_(number), kind_(Kind::Integer) {}        // NOLINT
+  Value(double number) : real_(number), kind_(Kind::Real) {}                    // NOLINT
+  Value(bool flag) : integer_(flag ? 1 : 0), kind_(Kind::Logical) {}            // NOLINT
+
+  Value(const Value& other) : kind_(other.kind_) { copyFrom(other); }
+  Value(Value&& other) noexcept : kind_(other.kind_) { takeFrom(other); }
+  Value& operator=(const Value& other) {
+    if (this == &other) return *this;
+    if (kind_ == Kind::Text && other.kind_ == Kind::Text) {
+      text_ = other.text_;
+      return *this;
+    }
+    release();
+    kind_ = other.kind_;
+    copyFrom(other);
+    return *this;
+  }
+  Value& operator=(Value&& other) noexcept {
+    if (this == &other) return *this;
+    if (kind_ == Kind::Text && other.kind_ == Kind::Text) {
+      text_.swap(other.text_);
+      return *this;
+    }
+    release();
+    kind_ = other.kind_;
+    takeFrom(other);
+    return *this;
+  }
+  ~Value() { release(); }
 
   Kind kind() const { return kind_; }
   bool isNull() const { return kind_ == Kind::Null; }
@@ -43,10 +72,34 @@ class Value {
   bool operator!=(const Value& other) const { return !(*this == other); }
 
  private:
+  // Tables hold millions of values: a value keeps its text or its number in
+  // one place, never both.
+  void copyFrom(const Value& other) {
+    if (kind_ == Kind::Text)
+      new (&text_) QString(other.text_);
+    else if (kind_ == Kind::Real)
+      real_ = other.real_;
+    else
+      integer_ = other.integer_;
+  }
+  void takeFrom(Value& other) {
+    if (kind_ == Kind::Text)
+      new (&text_) QString(std::move(other.text_));
+    else if (kind_ == Kind::Real)
+      real_ = other.real_;
+    else
+      integer_ = other.integer_;
+  }
+  void release() {
+    if (kind_ == Kind::Text) text_.~QString();
+  }
+
+  union {
+    QString text_;
+    std::int64_t integer_;
+    double real_;
+  };
   Kind kind_ = Kind::Null;
-  QString text_;
-  std::int64_t integer_ = 0;
-  double real_ = 0.0;
 };
 
 }  // namespace quorlin::table
