@@ -107,6 +107,15 @@ struct Writer {
   }
 };
 
+// Writes the document to path as Word 97; throws what the office throws.
+void storeAsWord97(const Reference<css::frame::XModel>& model, const QString& path) {
+  Reference<css::frame::XStorable> storable(model, UNO_QUERY_THROW);
+  css::uno::Sequence<css::beans::PropertyValue> args(1);
+  args.getArray()[0].Name = "FilterName";
+  args.getArray()[0].Value <<= OUString("MS Word 97");
+  storable->storeToURL(toFileUrl(path), args);
+}
+
 template <class Fill>
 bool writeDocument(OfficeConnection& office, const QString& path, Fill fill) {
   auto model = loadDocument(office, QStringLiteral("private:factory/swriter"), true);
@@ -126,11 +135,7 @@ bool writeDocument(OfficeConnection& office, const QString& path, Fill fill) {
     tail->gotoEnd(false);
     tail->goLeft(1, true);
     tail->setString(OUString());
-    Reference<css::frame::XStorable> storable(model, UNO_QUERY_THROW);
-    css::uno::Sequence<css::beans::PropertyValue> args(1);
-    args.getArray()[0].Name = "FilterName";
-    args.getArray()[0].Value <<= OUString("MS Word 97");
-    storable->storeToURL(toFileUrl(path), args);
+    storeAsWord97(model, path);
     ok = true;
   } catch (const css::uno::Exception& e) {
     qWarning("fixture: %s", qPrintable(toQString(e.Message)));
@@ -206,11 +211,7 @@ bool writeFormattedQuestionDocument(OfficeConnection& office, const QString& pat
   if (!model.is()) return false;
   bool ok = false;
   try {
-    Reference<css::frame::XStorable> storable(model, UNO_QUERY_THROW);
-    css::uno::Sequence<css::beans::PropertyValue> args(1);
-    args.getArray()[0].Name = "FilterName";
-    args.getArray()[0].Value <<= OUString("MS Word 97");
-    storable->storeToURL(toFileUrl(path), args);
+    storeAsWord97(model, path);
     ok = true;
   } catch (const css::uno::Exception& e) {
     qWarning("fixture: %s", qPrintable(toQString(e.Message)));

@@ -16,10 +16,13 @@
 #include "platform/table/BackgroundWrite.h"
 #include "platform/table/Conditions.h"
 #include "platform/table/TableEngine.h"
+#include "support/SqlFile.h"
 #include "support/TestFolders.h"
 
 using namespace quorlin;
 using namespace quorlin::table;
+
+using quorlin::testsupport::sqlNumber;
 
 namespace {
 
@@ -38,19 +41,6 @@ QString makeTable(testsupport::ProgramFolderFixture& folder, const QString& name
   return path;
 }
 
-// One number read straight from the file, behind the engine.
-long long sqlNumber(const QString& path, const char* sql) {
-  sqlite3* db = nullptr;
-  long long out = -1;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-      out = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return out;
-}
 
 // Another program holding the file's write lock.
 struct WriteLock {

@@ -24,6 +24,8 @@ using namespace quorlin;
 using namespace quorlin::table;
 using quorlin::testsupport::runSql;
 
+using quorlin::testsupport::sqlNumber;
+
 namespace {
 
 QByteArray bytesOf(const QString& path) {
@@ -117,19 +119,6 @@ TEST(KeptRecords, AreReadAgainWhenTheFileChangesBehindTheEngine) {
   EXPECT_EQ(fresh.readField(2).toInteger(), 5);
 }
 
-// One number read straight from the file, behind the engine.
-long long sqlNumber(const QString& path, const char* sql) {
-  sqlite3* db = nullptr;
-  long long out = -1;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-      out = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return out;
-}
 
 // Where times are whole seconds, another connection's write through the log
 // leaves the file's size, times and change counter as they were: only the
