@@ -46,6 +46,7 @@ TEST(BoxWindows, AFileDialogOpensInTheBankFolderAndWritesDatesTheChineseWay) {
   const QDateTime modified(QDate(2023, 12, 15), QTime(14, 30));
   ASSERT_TRUE(paper.setFileTime(modified, QFileDevice::FileModificationTime));
   paper.close();
+  ASSERT_TRUE(QDir(bank.path()).mkdir(QStringLiteral("数学")));
   runState().currentBankDir = bank.path();
 
   auto dialog = makeFileDialog(FileDialogKind::Open, QStringLiteral("题库目录文件 (*.edb)"), QString(), nullptr);
@@ -58,11 +59,15 @@ TEST(BoxWindows, AFileDialogOpensInTheBankFolderAndWritesDatesTheChineseWay) {
   auto* files = qobject_cast<QFileSystemModel*>(shownModel->sourceModel());
   ASSERT_NE(files, nullptr);
   QString date;
-  for (int wait = 0; wait < 250 && date.isEmpty(); ++wait) {
+  QString folderKind;
+  for (int wait = 0; wait < 250 && (date.isEmpty() || folderKind.isEmpty()); ++wait) {
     QTest::qWait(20);
     const QModelIndex file = files->index(paper.fileName(), 3);
     if (file.isValid()) date = shownModel->mapFromSource(file).data().toString();
+    const QModelIndex folder = files->index(bank.filePath(QStringLiteral("数学")), 2);
+    if (folder.isValid()) folderKind = shownModel->mapFromSource(folder).data().toString();
   }
+  EXPECT_EQ(folderKind, QStringLiteral("文件夹"));
   EXPECT_EQ(date, QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat));
   EXPECT_FALSE(date.contains(QStringLiteral("Dec")));
   dialog->close();

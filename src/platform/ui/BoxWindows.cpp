@@ -33,8 +33,8 @@ void keepTitleWhole(QMessageBox& box) {
                 std::max(1, grid->columnCount()));
 }
 
-// The file model writes dates and sizes in the system's locale; the dialog
-// shows them in the program's.
+// The file model writes dates and sizes in the system's locale, and names a
+// folder's kind in English; the dialog shows them in the program's.
 class ProgramLocaleColumns : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
@@ -45,6 +45,7 @@ class ProgramLocaleColumns : public QIdentityProxyModel {
     const QModelIndex source = mapToSource(index);
     if (index.column() == kSizeColumn && !files->isDir(source))
       return QLocale().formattedDataSize(files->size(source));
+    if (index.column() == kKindColumn && files->isDir(source)) return QStringLiteral("文件夹");
     if (index.column() == kDateColumn) {
       const QDateTime modified = files->lastModified(source);
       return modified.isValid() ? QLocale().toString(modified, QLocale::ShortFormat) : QString();
@@ -54,6 +55,7 @@ class ProgramLocaleColumns : public QIdentityProxyModel {
 
  private:
   static constexpr int kSizeColumn = 1;
+  static constexpr int kKindColumn = 2;
   static constexpr int kDateColumn = 3;
 };
 
