@@ -42,13 +42,17 @@ class TextViewSet {
     return true;
   }
 
-  bool contains(QStringView text) const {
-    if (texts_.empty()) return false;
+  bool contains(QStringView text) const { return placeOf(text) >= 0; }
+
+  // Where the text went in, counted from 0 in the order of insertion; -1
+  // when it is not in.
+  long long placeOf(QStringView text) const {
+    if (texts_.empty()) return -1;
     const std::uint32_t tag = hashOf(text);
     for (std::size_t at = tag & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
       const Slot& s = slots_[at];
-      if (!s.entry) return false;
-      if (s.tag == tag && same(texts_[s.entry - 1], text)) return true;
+      if (!s.entry) return -1;
+      if (s.tag == tag && same(texts_[s.entry - 1], text)) return static_cast<long long>(s.entry) - 1;
     }
   }
 
