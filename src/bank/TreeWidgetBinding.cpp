@@ -56,7 +56,8 @@ void TreeWidgetBinding::mirrorFrom(int first) {
       putIn();
       runParent = it.parent;
     }
-    auto* item = new QTreeWidgetItem(QStringList(it.text));
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, it.text);
     applyIcon(item, it.image, it.selectedImage);
     items_.push_back(item);
     run.append(item);

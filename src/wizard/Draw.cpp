@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 
 #include "bank/BankLayout.h"
 #include "platform/ProgramFolder.h"
+#include "platform/text/TextViewSet.h"
 #include "wizard/DrawRandom.h"
 #include "wizard/RangeCandidates.h"
 
@@ -25,34 +25,28 @@ struct Candidates {
   std::vector<QString> questions;
 };
 
-// A cheap hash of a short text: file names of questions.
-struct TextHash {
-  size_t operator()(const QString& text) const {
-    std::uint64_t h = 14695981039346656037ULL;  // FNV-1a
-    for (QChar c : text) h = (h ^ c.unicode()) * 1099511628211ULL;
-    return static_cast<size_t>(h);
-  }
-};
-
 Candidates gatherCandidates(table::TableEngine& t, const std::vector<ExamPointRange>& ranges) {
   std::vector<RangeCriteria> criteria;
   for (const ExamPointRange& row : ranges) criteria.push_back(criteriaOfRow(row));
   const RecordRangeTests tests(criteria, t);
   Candidates out;
   out.ofRange.resize(ranges.size());
-  std::unordered_map<QString, int, TextHash> numbers;  // a question's number + 1
-  numbers.reserve(static_cast<size_t>(t.recordCount()));
+  // Questions by number, seen through the texts kept in out.questions: a
+  // move of the vector leaves their characters where they are.
+  text::TextViewSet numbers;
   const int document = t.fieldNumber(bank::kDocument);
   t.countMatching([&](const table::Record& r) {
     const std::vector<size_t>& covering = tests.covering(r);
     if (covering.empty()) return false;
-    const QString text = r.field(document).toText();
-    int& number = numbers[text];
-    if (number == 0) {
-      out.questions.push_back(text);
-      number = static_cast<int>(out.questions.size());
+    const table::Value& value = r.field(document);
+    long long number =
+        numbers.placeOf(value.kind() == table::Value::Kind::Text ? value.textView() : QStringView(value.toText()));
+    if (number < 0) {
+      out.questions.push_back(value.toText());
+      numbers.insert(out.questions.back());
+      number = static_cast<long long>(out.questions.size()) - 1;
     }
-    for (size_t k : covering) out.ofRange[k].push_back(number - 1);
+    for (size_t k : covering) out.ofRange[k].push_back(static_cast<int>(number));
     return false;
   });
   return out;

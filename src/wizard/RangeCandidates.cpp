@@ -124,8 +124,7 @@ std::optional<QuestionRecords> QuestionRecords::readCurrent(table::TableEngine& 
   QuestionRecords out;
   const auto records = static_cast<size_t>(engine.recordCount());
   for (auto& field : out.fields_) field.reserve(records);
-  out.difficulty_.reserve(records);
-  out.drawCount_.reserve(records);
+  out.limits_.reserve(records);
   // Records read from a file share one copy of each repeated text: the
   // number found for a copy serves every record that holds it.
   struct Last {
@@ -147,12 +146,11 @@ std::optional<QuestionRecords> QuestionRecords::readCurrent(table::TableEngine& 
       }
       out.fields_[f].push_back(l.number);
     }
-    out.difficulty_.push_back(r.field(difficulty).toNumber());
-    out.drawCount_.push_back(r.field(drawCount).toNumber());
+    out.limits_.push_back({r.field(difficulty).toNumber(), r.field(drawCount).toNumber()});
     return false;
   });
   for (Field f : {kChapterField, kSectionField, kPointField})
-    for (size_t i = 0; i < out.difficulty_.size(); ++i)
+    for (size_t i = 0; i < out.limits_.size(); ++i)
       out.ofRange_[rangeKey(f, out.fields_[f][i], out.fields_[kTypeField][i])].push_back(static_cast<std::uint32_t>(i));
   // Questions are found by number from here on.
   out.texts_[kDocumentField].numbers = {};
@@ -172,7 +170,7 @@ QuestionFacts QuestionRecords::at(int index) const {
   const auto i = static_cast<size_t>(index);
   const auto text = [&](Field f) { return texts_[f].texts[fields_[f][i]]; };
   return {text(kChapterField), text(kSectionField), text(kPointField), text(kTypeField), text(kDocumentField),
-          difficulty_[i], drawCount_[i]};
+          limits_[i].difficulty, limits_[i].drawCount};
 }
 
 template <typename Covered>
@@ -190,7 +188,7 @@ void QuestionRecords::forEachCovered(const RangeCriteria& criteria, Covered cove
   const auto records = ofRange_.constFind(rangeKey(field, *name, *type));
   if (records == ofRange_.cend()) return;
   for (const std::uint32_t i : *records)
-    if (withinLimits(criteria, difficulty_[i], drawCount_[i])) covered(i);
+    if (withinLimits(criteria, limits_[i].difficulty, limits_[i].drawCount)) covered(i);
 }
 
 std::uint64_t QuestionRecords::rangeKey(Field field, std::uint32_t name, std::uint32_t type) {

@@ -80,7 +80,7 @@ class QuestionRecords {
   // cannot be opened.
   static QuestionRecords read(const QString& questionTable);
 
-  int size() const { return static_cast<int>(difficulty_.size()); }
+  int size() const { return static_cast<int>(limits_.size()); }
   QuestionFacts at(int index) const;
 
   // The indexes (from 0, record order) of the records the range covers:
@@ -111,7 +111,11 @@ class QuestionRecords {
   // Per field, name and type the records holding them, in record order: a
   // count reads the records its range names and no other.
   QHash<std::uint64_t, std::vector<std::uint32_t>> ofRange_;
-  std::vector<double> difficulty_, drawCount_;
+  // 难度 and 次数 side by side: a count reads both of a record at once.
+  struct Limits {
+    double difficulty, drawCount;
+  };
+  std::vector<Limits> limits_;
   mutable std::vector<std::uint32_t> countedIn_;  // per question, the count that met it last
   mutable std::uint32_t counts_ = 0;
 };

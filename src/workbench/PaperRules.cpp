@@ -4,32 +4,18 @@
 
 #include <functional>
 #include <optional>
-#include <string_view>
-#include <unordered_set>
 
 #include "bank/BankLayout.h"
 #include "platform/table/Conditions.h"
 #include "platform/table/TableEngine.h"
 #include "platform/text/ControlCharacters.h"
+#include "platform/text/TextViewSet.h"
 
 namespace quorlin::workbench {
 
 using bank::NumberedTree;
 using table::tables;
 
-namespace {
-
-// Sets of 题目 seen through views of texts that outlive them. 全部加入
-// compares every record's 题目 with tens of thousands of others: this hash
-// costs a fraction of QSet's.
-struct TextViewHash {
-  std::size_t operator()(QStringView text) const noexcept {
-    return std::hash<std::u16string_view>()(std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size())));
-  }
-};
-using TextViewSet = std::unordered_set<QStringView, TextViewHash>;
-
-}  // namespace
 
 bool isPaper(const NumberedTree& tree, int node) { return tree.depth(node) == 2; }
 
@@ -64,11 +50,10 @@ QStringList questionsJoiningPaper(const NumberedTree& tree, int paper, const QSt
   QStringList out;
   if (!isPaper(tree, paper)) return out;
   const std::vector<int> children = tree.children(paper);
-  TextViewSet present;
-  present.reserve(children.size() + static_cast<std::size_t>(rowDocuments.size()));
+  text::TextViewSet present(children.size() + static_cast<std::size_t>(rowDocuments.size()));
   for (int child : children) present.insert(tree.item(child).text);
   for (const QString& t : rowDocuments) {
-    if (t.isEmpty() || !present.insert(t).second) continue;
+    if (t.isEmpty() || !present.insert(t)) continue;
     out.append(t);
   }
   return out;
@@ -78,15 +63,14 @@ int markQuestionsTaken(const QString& questionTable, const QStringList& document
   auto& t = tables();
   if (!t.openTable(questionTable)) return -1;
   // Every question's records in one pass over the table, however many questions.
-  TextViewSet taken;
-  taken.reserve(static_cast<std::size_t>(documents.size()));
-  taken.insert(documents.begin(), documents.end());
+  text::TextViewSet taken(static_cast<std::size_t>(documents.size()));
+  for (const QString& document : documents) taken.insert(document);
   const int number = t.fieldNumber(bank::kDocument);
   // Read where the record holds the text: a copy a record costs more than the lookup.
   const auto isTaken = [&taken, number](const table::Record& r) {
     const table::Value& value = r.field(number);
-    if (value.kind() == table::Value::Kind::Text) return taken.count(value.textView()) > 0;
-    return taken.count(value.toText()) > 0;
+    if (value.kind() == table::Value::Kind::Text) return taken.contains(value.textView());
+    return taken.contains(value.toText());
   };
   const int changed = t.replaceMatching(
       isTaken,

@@ -1,6 +1,7 @@
 #include "platform/table/BackgroundWrite.h"
 
 #include <atomic>
+#include <memory>
 #include <system_error>
 
 #include "platform/table/OrderedWrites.h"
@@ -22,12 +23,14 @@ BackgroundWrite::BackgroundWrite(std::function<bool()> work, std::function<void(
     if (ended) ended();
     return ok;
   };
+  // Shared, not copied: the work may hold every value a change writes.
+  const auto job = std::make_shared<decltype(run)>(std::move(run));
   try {
-    result_ = std::async(std::launch::async, run);
+    result_ = std::async(std::launch::async, [job] { return (*job)(); });
   } catch (const std::system_error&) {
     // No thread to be had: the write is done here and now instead.
     std::promise<bool> now;
-    now.set_value(run());
+    now.set_value((*job)());
     result_ = now.get_future();
   }
 }

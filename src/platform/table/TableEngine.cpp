@@ -633,6 +633,10 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
   int matched = 0;
   std::vector<int> rows;
   std::vector<Value>& fitted = plan.fitted;
+  // Room for every record at once: growing by steps copies and faults in
+  // the values of a large change again and again; untouched room costs
+  // no memory.
+  if (!allFixed) fitted.reserve(width * static_cast<size_t>(count));
   std::vector<Value> candidate(width);
   // Fixed values are compared where they lie, in the records passed over
   // too: when none of those differs, the records to change are exactly the
