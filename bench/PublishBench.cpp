@@ -195,13 +195,13 @@ int main(int argc, char** argv) {
   const QString savedAgain = dir.path() + QStringLiteral("/paper-saved.doc");
   std::vector<double> totals, references, starts, transfers;
   for (int r = 0; r < rounds; ++r) {
-    office::WordApp paperApp, copyApp;
-    office::WordDocs paperDocs, copyDocs;
+    office::WordApp paperApp;
+    office::WordDocs paperDocs;
     QElapsedTimer timer;
     timer.start();
     const workbench::PublishPlan plan = workbench::planPaper(files.questionTable, types, paper);
     const auto outcome =
-        workbench::publishToWord({paperApp, paperDocs, copyApp, copyDocs}, plan, files.questionFolder);
+        workbench::publishToWord({paperApp, paperDocs}, plan, files.questionFolder);
     totals.push_back(ms(timer));
     if (outcome != workbench::PublishOutcome::Published) {
       std::fprintf(stderr, "publishing failed\n");
@@ -215,7 +215,6 @@ int main(int argc, char** argv) {
       }
     }
     workbench::closeEditorWord(paperApp, paperDocs);
-    workbench::closeEditorWord(copyApp, copyDocs);
 
     const double reference = startLoadSave(oneDocument, savedAgain);
     if (reference < 0) {

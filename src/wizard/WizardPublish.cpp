@@ -39,7 +39,7 @@ void publishWizardPaper(workbench::PaperWorkbenchWindow& window) {
   extras.header = workbench::PaperHeaderLines{header.school, header.term, header.grade, header.examType, header.setter};
   extras.showSource = header.showSource;
   const workbench::PublishOutcome outcome = workbench::publishToWord(
-      {window.wordApp1(), window.wordDocs1(), window.wordApp2(), window.wordDocs2()}, plan, files.questionFolder,
+      {window.wordApp1(), window.wordDocs1()}, plan, files.questionFolder,
       extras);
   if (outcome != workbench::PublishOutcome::Published) return;
   window.notePaperPublished();

@@ -30,10 +30,6 @@ bool paperWriterRuns(const WordPairs& words) { return wordStarted(words.paperApp
 // Nothing of an unfinished paper is left running: the teacher publishes again.
 PublishOutcome abandonPaper(WordPairs& words) {
   closeEditorWord(words.paperApp, words.paperDocs);
-  wordCloseDocuments(words.copyDocs);
-  wordReleaseDocuments(words.copyDocs);
-  wordQuitApplication(words.copyApp);
-  wordReleaseApp(words.copyApp);
   ui::messageBox(QStringLiteral("Word 在发布过程中退出或停止响应，试卷未能完成。\n请再次发布试卷。"),
                  QStringLiteral("错误！"), ui::BoxIcon::Exclamation);
   return PublishOutcome::WriterLost;

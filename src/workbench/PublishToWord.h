@@ -16,14 +16,12 @@ class WordDocs;
 
 namespace quorlin::workbench {
 
-// The two Word pairs of a workbench window. The paper is built in the
-// first; the copy Word is not needed for it, and is only ended, should it
-// run, when the paper Word is lost.
+// The Word pair of a workbench window the paper is built in. Each question's
+// document goes straight into the paper, so the window's copy Word is not
+// needed for publishing.
 struct WordPairs {
   office::WordApp& paperApp;   // Word程序1
   office::WordDocs& paperDocs;  // Word文档集1
-  office::WordApp& copyApp;    // Word程序2
-  office::WordDocs& copyDocs;   // Word文档集2
 };
 
 // The header lines of a wizard paper: school, term, grade and kind of
@@ -50,7 +48,7 @@ enum class PublishOutcome {
   // Word could not be started or given a new document: nothing was published.
   WordFailed,
   // A Writer died or stopped answering before the paper was finished: the
-  // teacher was told, and both Writers of the attempt were ended.
+  // teacher was told, and the paper Writer was ended.
   WriterLost,
 };
 

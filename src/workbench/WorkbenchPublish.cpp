@@ -39,7 +39,7 @@ void PaperWorkbenchWindow::publishCheckedQuestions() {
 bool PaperWorkbenchWindow::publishPlanned(const PublishPlan& plan, const PublishExtras& extras) {
   // Publishing ends a Writer still editing a question: a cancel publishes nothing.
   if (!mayEndEditorWord()) return false;
-  const PublishOutcome outcome = publishToWord({wordApp1(), wordDocs1(), wordApp2(), wordDocs2()}, plan,
+  const PublishOutcome outcome = publishToWord({wordApp1(), wordDocs1()}, plan,
                                                bank::currentSubjectFiles().questionFolder, extras);
   if (outcome != PublishOutcome::Published) return false;
   notePaperPublished();

@@ -72,7 +72,7 @@ class PublishOffice : public ::testing::Test {
     wordCloseDocuments(copyDocs);
     wordReleaseDocuments(copyDocs);
   }
-  WordPairs pairs() { return {paperApp, paperDocs, *copyApp, copyDocs}; }
+  WordPairs pairs() { return {paperApp, paperDocs}; }
   QStringList paperBlocks() {
     auto active = wordActiveDocument(paperDocs);
     return active ? blocksOf(*active->document()) : QStringList{};
