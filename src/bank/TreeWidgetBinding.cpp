@@ -1,5 +1,7 @@
 #include "bank/TreeWidgetBinding.h"
 
+#include "bank/BoundTreeItem.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -9,21 +11,16 @@
 
 namespace quorlin::bank {
 
-namespace {
-constexpr int kSelectedImageRole = Qt::UserRole + 1;
-constexpr int kImageRole = Qt::UserRole + 2;
-}  // namespace
-
 TreeWidgetBinding::TreeWidgetBinding(QTreeWidget* widget, NumberedTree model, IconRoutine icons)
     : widget_(widget), model_(std::move(model)), icons_(std::move(icons)) {
   if (widget_) {
     // The selected image shows while an item is current.
     QObject::connect(widget_, &QTreeWidget::currentItemChanged, widget_,
                      [](QTreeWidgetItem* now, QTreeWidgetItem* before) {
-                       if (before && before->data(0, kImageRole).isValid())
-                         before->setIcon(0, before->data(0, kImageRole).value<QIcon>());
-                       if (now && now->data(0, kSelectedImageRole).isValid())
-                         now->setIcon(0, now->data(0, kSelectedImageRole).value<QIcon>());
+                       if (before && before->type() == QTreeWidgetItem::UserType)
+                         static_cast<BoundTreeItem*>(before)->showCurrent(false);
+                       if (now && now->type() == QTreeWidgetItem::UserType)
+                         static_cast<BoundTreeItem*>(now)->showCurrent(true);
                      });
   }
   reset(model_);
@@ -56,23 +53,19 @@ void TreeWidgetBinding::mirrorFrom(int first) {
       putIn();
       runParent = it.parent;
     }
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, it.text);
-    applyIcon(item, it.image, it.selectedImage);
+    auto* item = new BoundTreeItem(it.text, iconOf(it.image), iconOf(it.selectedImage));
     items_.push_back(item);
     run.append(item);
   }
   putIn();
 }
 
-void TreeWidgetBinding::applyIcon(QTreeWidgetItem* item, int image, int selectedImage) const {
-  if (!icons_) return;
-  QIcon normal = icons_(image);
-  item->setIcon(0, normal);
-  // Only an item whose image changes while it is current keeps both.
-  if (selectedImage == image) return;
-  item->setData(0, kImageRole, normal);
-  item->setData(0, kSelectedImageRole, icons_(selectedImage));
+const QIcon& TreeWidgetBinding::iconOf(int image) {
+  // An image is drawn once; every item showing it shares the drawing.
+  for (const auto& [index, icon] : iconsMade_)
+    if (index == image) return icon;
+  iconsMade_.emplace_back(image, icons_ ? icons_(image) : QIcon());
+  return iconsMade_.back().second;
 }
 
 int TreeWidgetBinding::add(int parent, const QString& text, int image, int selectedImage) {

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "bank/NumberedTree.h"
@@ -46,12 +48,13 @@ class TreeWidgetBinding {
 
  private:
   void mirrorFrom(int first);
-  void applyIcon(QTreeWidgetItem* item, int image, int selectedImage) const;
+  const QIcon& iconOf(int image);
 
   QTreeWidget* widget_;
   NumberedTree model_;
   IconRoutine icons_;
   std::vector<QTreeWidgetItem*> items_;
+  std::deque<std::pair<int, QIcon>> iconsMade_;  // stays where it is as it grows
 };
 
 // Icons of the catalogue tree: 1 the subject, 2 the subject selected, 3 a node.

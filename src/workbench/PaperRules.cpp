@@ -46,25 +46,31 @@ QStringList paperQuestions(const NumberedTree& tree, int paper) {
   return out;
 }
 
-QStringList questionsJoiningPaper(const NumberedTree& tree, int paper, const QStringList& rowDocuments) {
-  QStringList out;
+JoiningQuestions questionsJoiningPaper(const NumberedTree& tree, int paper, const QStringList& rowDocuments) {
+  JoiningQuestions out;
   if (!isPaper(tree, paper)) return out;
   const std::vector<int> children = tree.children(paper);
-  text::TextViewSet present(children.size() + static_cast<std::size_t>(rowDocuments.size()));
+  text::TextViewSet present(children.size());
   for (int child : children) present.insert(tree.item(child).text);
+  out.set.reserve(static_cast<std::size_t>(rowDocuments.size()));
   for (const QString& t : rowDocuments) {
-    if (t.isEmpty() || !present.insert(t)) continue;
-    out.append(t);
+    if (t.isEmpty() || present.contains(t)) continue;
+    // The copy in the list shares the characters the set sees.
+    if (out.set.insert(t)) out.documents.append(t);
   }
   return out;
 }
 
 int markQuestionsTaken(const QString& questionTable, const QStringList& documents) {
+  text::TextViewSet taken(static_cast<std::size_t>(documents.size()));
+  for (const QString& document : documents) taken.insert(document);
+  return markQuestionsTaken(questionTable, taken);
+}
+
+int markQuestionsTaken(const QString& questionTable, const text::TextViewSet& taken) {
   auto& t = tables();
   if (!t.openTable(questionTable)) return -1;
   // Every question's records in one pass over the table, however many questions.
-  text::TextViewSet taken(static_cast<std::size_t>(documents.size()));
-  for (const QString& document : documents) taken.insert(document);
   const int number = t.fieldNumber(bank::kDocument);
   // Read where the record holds the text: a copy a record costs more than the lookup.
   const auto isTaken = [&taken, number](const table::Record& r) {

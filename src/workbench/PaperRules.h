@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bank/NumberedTree.h"
+#include "platform/text/TextViewSet.h"
 #include "workbench/QuestionRows.h"
 
 namespace quorlin::workbench {
@@ -39,12 +40,19 @@ QStringList paperQuestions(const bank::NumberedTree& tree, int paper);
 
 // 全部加入: of the listed rows' 题目, in row order, those that join the paper:
 // empty ones and those already in it are left out, and each joins once.
-QStringList questionsJoiningPaper(const bank::NumberedTree& tree, int paper, const QStringList& rowDocuments);
+// The set holds the same texts for marking them; it sees the characters
+// the list holds, so it serves while the list lives.
+struct JoiningQuestions {
+  QStringList documents;
+  text::TextViewSet set;
+};
+JoiningQuestions questionsJoiningPaper(const bank::NumberedTree& tree, int paper, const QStringList& rowDocuments);
 
 // Adding to a paper and checking a row: 选中 set and 次数 raised by one on
 // every record of each question (a question named twice still counts once). The number of records changed, -1 when the
 // table cannot be opened or written.
 int markQuestionsTaken(const QString& questionTable, const QStringList& documents);
+int markQuestionsTaken(const QString& questionTable, const text::TextViewSet& documents);
 // Clearing a row: 选中 cleared on every record of the question; 次数 stays.
 int clearQuestionMark(const QString& questionTable, const QString& document);
 // 全部取消: 选中 cleared on every record that has it.

@@ -90,10 +90,10 @@ void PaperWorkbenchWindow::addAllQuestionsToPaper() {
   const ListedRows& rows = questionModel().rows();
   listed.reserve(rows.size());
   for (int row = 0; row < rows.size(); ++row) listed.append(rows.cell(row, kDocumentColumn));
-  const QStringList joining = questionsJoiningPaper(paperTreeBinding().model(), currentPaperNode, listed);
-  if (joining.isEmpty()) return;
-  paperTreeBinding().addChildren(currentPaperNode, joining, kQuestionImage, kQuestionImage);
-  markQuestionsTaken(questionTable(), joining);
+  const JoiningQuestions joining = questionsJoiningPaper(paperTreeBinding().model(), currentPaperNode, listed);
+  if (joining.documents.isEmpty()) return;
+  paperTreeBinding().addChildren(currentPaperNode, joining.documents, kQuestionImage, kQuestionImage);
+  markQuestionsTaken(questionTable(), joining.set);
 }
 
 void PaperWorkbenchWindow::uncheckAllQuestions() {

@@ -78,12 +78,15 @@ TEST(PaperRules, AllRowsJoinAPaperOnceEachInRowOrder) {
   const NumberedTree tree = twoPapers();
   const QStringList rows = {QStringLiteral("3.doc"), QString(), QStringLiteral("12.doc"), QStringLiteral("1.doc"),
                             QStringLiteral("3.doc")};  // 3.doc filed under two knowledge points
-  EXPECT_EQ(questionsJoiningPaper(tree, 1, rows), (QStringList{QStringLiteral("3.doc"), QStringLiteral("1.doc")}));
-  EXPECT_EQ(questionsJoiningPaper(tree, 3, rows),
+  const JoiningQuestions joining = questionsJoiningPaper(tree, 1, rows);
+  EXPECT_EQ(joining.documents, (QStringList{QStringLiteral("3.doc"), QStringLiteral("1.doc")}));
+  EXPECT_EQ(joining.set.size(), 2u);
+  EXPECT_TRUE(joining.set.contains(QStringLiteral("3.doc")) && joining.set.contains(QStringLiteral("1.doc")));
+  EXPECT_EQ(questionsJoiningPaper(tree, 3, rows).documents,
             (QStringList{QStringLiteral("3.doc"), QStringLiteral("12.doc"), QStringLiteral("1.doc")}));
-  EXPECT_TRUE(questionsJoiningPaper(tree, 3, {}).isEmpty());
-  EXPECT_TRUE(questionsJoiningPaper(tree, 0, rows).isEmpty());
-  EXPECT_TRUE(questionsJoiningPaper(tree, 2, rows).isEmpty());
+  EXPECT_TRUE(questionsJoiningPaper(tree, 3, {}).documents.isEmpty());
+  EXPECT_TRUE(questionsJoiningPaper(tree, 0, rows).documents.isEmpty());
+  EXPECT_TRUE(questionsJoiningPaper(tree, 2, rows).documents.isEmpty());
   EXPECT_EQ(paperQuestions(tree, 1), QStringList{QStringLiteral("12.doc")});
   EXPECT_TRUE(paperQuestions(tree, 3).isEmpty());
 }

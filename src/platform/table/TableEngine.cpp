@@ -124,7 +124,7 @@ struct ChangePlan {
   bool whole = false;             // one statement over the table: every record differing is changed
   size_t changing = 0;            // how many records change
   std::vector<std::int64_t> ids;  // the records changed, unless whole
-  std::vector<Value> fitted;      // their values record after record, unless all fixed
+  BigVector<Value> fitted;        // their values record after record, unless all fixed
 };
 
 bool writeChanges(TableFile& file, const ChangePlan& p) {
@@ -632,7 +632,7 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
   const int kept = h->cursor;
   int matched = 0;
   std::vector<int> rows;
-  std::vector<Value>& fitted = plan.fitted;
+  BigVector<Value>& fitted = plan.fitted;
   // Room for every record at once: growing by steps copies and faults in
   // the values of a large change again and again; untouched room costs
   // no memory.

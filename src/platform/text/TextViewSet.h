@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/table/BigBuffer.h"
+
 namespace quorlin::text {
 
 class TextViewSet {
@@ -19,7 +21,7 @@ class TextViewSet {
     if (expected * 2 <= slots_.size()) return;
     std::size_t capacity = 16;
     while (capacity < expected * 2) capacity *= 2;
-    std::vector<Slot> old;
+    table::BigVector<Slot> old;
     old.swap(slots_);
     slots_.assign(capacity, Slot{});
     for (const Slot& s : old)
@@ -77,8 +79,10 @@ class TextViewSet {
     slots_[at] = s;
   }
 
-  std::vector<Slot> slots_;
-  std::vector<QStringView> texts_;
+  // Large sets take huge pages: a quarter of a million texts fill megabytes
+  // of fresh memory, which ordinary pages fault in one by one.
+  table::BigVector<Slot> slots_;
+  table::BigVector<QStringView> texts_;
 };
 
 }  // namespace quorlin::text
