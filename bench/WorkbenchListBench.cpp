@@ -271,6 +271,9 @@ Figure benchAddAll() {
     const int joined = static_cast<int>(
         workbench::paperQuestions(window.paperTreeBinding().model(), window.currentPaperNode).size());
     if (joined != quarter) std::fprintf(stderr, "joined %d\n", joined);
+    // Every run adds to a paper of its own in the same tree: the one before
+    // goes again, so that no run pays for the papers of the runs before it.
+    window.paperTreeBinding().remove(window.currentPaperNode);
   }
   table::tables().settle();
   return report(sized("全部加入 of %1 rows", quarter) + sized(" (bank %1)"), median(adding), 300);

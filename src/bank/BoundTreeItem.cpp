@@ -1,6 +1,32 @@
 #include "bank/BoundTreeItem.h"
 
+#include <new>
+
+#include "platform/SlotPool.h"
+
 namespace quorlin::bank {
+
+namespace {
+SlotPool& itemPool() {
+  // Items are the window thread's, as every widget is.
+  static SlotPool pool(sizeof(BoundTreeItem));
+  return pool;
+}
+}  // namespace
+
+void* BoundTreeItem::operator new(std::size_t size) {
+  if (size != sizeof(BoundTreeItem)) return ::operator new(size);
+  if (void* slot = itemPool().take()) return slot;
+  throw std::bad_alloc();
+}
+
+void BoundTreeItem::operator delete(void* item, std::size_t size) {
+  if (size != sizeof(BoundTreeItem)) {
+    ::operator delete(item);
+    return;
+  }
+  itemPool().give(item);
+}
 
 BoundTreeItem::BoundTreeItem(const QString& text, const QIcon& icon, const QIcon& selectedIcon)
     : QTreeWidgetItem(UserType), text_(text), icon_(icon), selectedIcon_(selectedIcon) {}

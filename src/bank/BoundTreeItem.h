@@ -1,12 +1,14 @@
 #pragma once
 // An item of a bound tree widget that keeps its text and its two icons
 // itself. A plain item keeps a list of role values of its own, made when
-// the text and the icon are set: four allocations an item where this needs
-// none, which is most of what a paper taking hundreds of thousands of
-// questions at once costs.
+// the text and the icon are set: three allocations an item where this needs
+// none, which was most of what a paper taking hundreds of thousands of
+// questions at once cost.
 #include <QIcon>
 #include <QString>
 #include <QTreeWidgetItem>
+
+#include <cstddef>
 
 namespace quorlin::bank {
 
@@ -19,6 +21,11 @@ class BoundTreeItem final : public QTreeWidgetItem {
   void setData(int column, int role, const QVariant& value) override;
 
   void showCurrent(bool current);
+
+  // Items are made by the hundred thousand when a paper takes a large
+  // part of the bank: they come from a pool of huge pages.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* item, std::size_t size);
 
  private:
   QString text_;

@@ -47,16 +47,24 @@ QStringList paperQuestions(const NumberedTree& tree, int paper) {
 }
 
 JoiningQuestions questionsJoiningPaper(const NumberedTree& tree, int paper, const QStringList& rowDocuments) {
+  return questionsJoiningPaper(tree, paper, static_cast<int>(rowDocuments.size()),
+                               [&rowDocuments](int row) -> const QString& { return rowDocuments[row]; });
+}
+
+JoiningQuestions questionsJoiningPaper(const NumberedTree& tree, int paper, int rows,
+                                       const std::function<const QString&(int row)>& rowDocument) {
   JoiningQuestions out;
   if (!isPaper(tree, paper)) return out;
   const std::vector<int> children = tree.children(paper);
   text::TextViewSet present(children.size());
   for (int child : children) present.insert(tree.item(child).text);
-  out.set.reserve(static_cast<std::size_t>(rowDocuments.size()));
-  for (const QString& t : rowDocuments) {
+  out.set.reserve(static_cast<std::size_t>(rows));
+  for (int row = 0; row < rows; ++row) {
+    const QString& t = rowDocument(row);
     if (t.isEmpty() || present.contains(t)) continue;
-    // The copy in the list shares the characters the set sees.
-    if (out.set.insert(t)) out.documents.append(t);
+    // The set sees the characters of the list's copy.
+    out.documents.append(t);
+    if (!out.set.insert(out.documents.constLast())) out.documents.removeLast();
   }
   return out;
 }

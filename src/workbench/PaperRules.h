@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 #include "bank/NumberedTree.h"
@@ -47,6 +48,9 @@ struct JoiningQuestions {
   text::TextViewSet set;
 };
 JoiningQuestions questionsJoiningPaper(const bank::NumberedTree& tree, int paper, const QStringList& rowDocuments);
+// The same, reading each row's 题目 where the listing holds it.
+JoiningQuestions questionsJoiningPaper(const bank::NumberedTree& tree, int paper, int rows,
+                                       const std::function<const QString&(int row)>& rowDocument);
 
 // Adding to a paper and checking a row: 选中 set and 次数 raised by one on
 // every record of each question (a question named twice still counts once). The number of records changed, -1 when the

@@ -86,11 +86,10 @@ void PaperWorkbenchWindow::addAllQuestionsToPaper() {
     warn(kNoPaperChosen, QStringLiteral("错误！"));
     return;
   }
-  QStringList listed;
   const ListedRows& rows = questionModel().rows();
-  listed.reserve(rows.size());
-  for (int row = 0; row < rows.size(); ++row) listed.append(rows.cell(row, kDocumentColumn));
-  const JoiningQuestions joining = questionsJoiningPaper(paperTreeBinding().model(), currentPaperNode, listed);
+  const JoiningQuestions joining =
+      questionsJoiningPaper(paperTreeBinding().model(), currentPaperNode, rows.size(),
+                            [&rows](int row) -> const QString& { return rows.cell(row, kDocumentColumn); });
   if (joining.documents.isEmpty()) return;
   paperTreeBinding().addChildren(currentPaperNode, joining.documents, kQuestionImage, kQuestionImage);
   markQuestionsTaken(questionTable(), joining.set);

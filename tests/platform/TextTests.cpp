@@ -2,6 +2,9 @@
 
 #include "platform/text/Gbk.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/TextViewSet.h"
+
+#include <vector>
 
 using namespace quorlin::text;
 
@@ -97,4 +100,30 @@ TEST(Numbers, ReadingRule) {
   }
   EXPECT_TRUE(numbersEqual(1.0, 1.0 + 1e-8));
   EXPECT_FALSE(numbersEqual(1.0, 1.0 + 1e-6));
+}
+
+// The set answers by content, whatever copy of a text it is asked with, at
+// every size it grows through; most lookups of a large set are misses.
+TEST(TextViewSet, FindsEveryTextItHoldsAndNoOtherAtEverySize) {
+  for (const int size : {0, 1, 7, 100, 5001, 70000}) {
+    std::vector<QString> kept;
+    for (int i = 0; i < size; ++i) kept.push_back(QStringLiteral("试题%1.doc").arg(i * 2));
+    TextViewSet set(size % 2 ? 0 : static_cast<std::size_t>(size));  // grown one way, reserved the other
+    for (const QString& t : kept) EXPECT_TRUE(set.insert(t));
+    for (const QString& t : kept) EXPECT_FALSE(set.insert(QString(t.data(), t.size()))) << size;
+    EXPECT_EQ(set.size(), static_cast<std::size_t>(size));
+    int found = 0, wrong = 0;
+    for (int i = 0; i < 2 * size + 10; ++i) {
+      const QString asked = QStringLiteral("试题%1.doc").arg(i);  // a copy of its own
+      const long long place = set.placeOf(asked);
+      if (i % 2 == 0 && i / 2 < size) {
+        found += place == i / 2;
+      } else {
+        wrong += place != -1;
+      }
+    }
+    EXPECT_EQ(found, size);
+    EXPECT_EQ(wrong, 0) << size;
+    EXPECT_FALSE(set.contains(QString()));
+  }
 }

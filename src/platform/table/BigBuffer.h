@@ -1,39 +1,36 @@
 #pragma once
-// An allocator for the big in-memory record arrays: blocks of several
-// megabytes are asked for as transparent huge pages, which makes filling
-// them (first touch of every page) many times cheaper; small ones are
-// ordinary allocations.
-#include <sys/mman.h>
-
-#include <cstdlib>
+// An allocator for the big in-memory arrays (records, change plans, sets of
+// hundreds of thousands of texts): blocks of several megabytes are asked
+// for as transparent huge pages, which makes filling them (first touch of
+// every page) many times cheaper; small ones are ordinary allocations.
+// Big blocks given back are kept for the next big block: memory the
+// kernel has handed out once costs nothing to touch again, fresh memory
+// costs a fault and a clearing a page.
+#include <cstddef>
 #include <new>
 #include <vector>
 
 namespace quorlin::table {
 
+// Thread-safe: a change plan is made by the window's thread and dropped by
+// the thread that wrote it.
+void* takeBigBlock(std::size_t bytes);
+void giveBigBlock(void* block, std::size_t bytes);
+
 template <typename T>
 struct BigBufferAllocator {
   using value_type = T;
-  static constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
   BigBufferAllocator() = default;
   template <typename U>
   BigBufferAllocator(const BigBufferAllocator<U>&) {}  // NOLINT
 
   T* allocate(std::size_t n) {
-    const std::size_t bytes = n * sizeof(T);
-    void* p = nullptr;
-    if (bytes >= 2 * kHugePage) {
-      const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-      p = std::aligned_alloc(kHugePage, rounded);
-      if (p) ::madvise(p, rounded, MADV_HUGEPAGE);
-    } else {
-      p = std::malloc(bytes == 0 ? 1 : bytes);
-    }
+    void* p = takeBigBlock(n * sizeof(T));
     if (!p) throw std::bad_alloc();
     return static_cast<T*>(p);
   }
-  void deallocate(T* p, std::size_t) { std::free(p); }
+  void deallocate(T* p, std::size_t n) { giveBigBlock(p, n * sizeof(T)); }
 
   template <typename U>
   bool operator==(const BigBufferAllocator<U>&) const { return true; }

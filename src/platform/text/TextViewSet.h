@@ -24,6 +24,9 @@ class TextViewSet {
     table::BigVector<Slot> old;
     old.swap(slots_);
     slots_.assign(capacity, Slot{});
+    // Four bits a slot: about one in eight set at most.
+    filterShift_ = 32 - log2Of(capacity * 4);
+    filter_.assign(capacity * 4 / 64, 0);
     for (const Slot& s : old)
       if (s.entry) place(s);
     texts_.reserve(expected);
@@ -41,6 +44,7 @@ class TextViewSet {
     }
     texts_.push_back(text);
     slots_[at] = Slot{tag, static_cast<std::uint32_t>(texts_.size())};
+    mark(tag);
     return true;
   }
 
@@ -51,6 +55,9 @@ class TextViewSet {
   long long placeOf(QStringView text) const {
     if (texts_.empty()) return -1;
     const std::uint32_t tag = hashOf(text);
+    // Most texts looked up are not in: the filter, a few hundred kilobytes
+    // at most, answers those without reaching into the slots.
+    if (!marked(tag)) return -1;
     for (std::size_t at = tag & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
       const Slot& s = slots_[at];
       if (!s.entry) return -1;
@@ -77,12 +84,31 @@ class TextViewSet {
     std::size_t at = s.tag & (slots_.size() - 1);
     while (slots_[at].entry) at = (at + 1) & (slots_.size() - 1);
     slots_[at] = s;
+    mark(s.tag);
+  }
+  // The filter takes its bit from the tag's top bits, after mixing: the
+  // slot comes from its bottom ones.
+  std::size_t filterBit(std::uint32_t tag) const { return (tag * 0x9E3779B1u) >> filterShift_; }
+  void mark(std::uint32_t tag) {
+    const std::size_t bit = filterBit(tag);
+    filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
+  bool marked(std::uint32_t tag) const {
+    const std::size_t bit = filterBit(tag);
+    return (filter_[bit / 64] >> (bit % 64) & 1) != 0;
+  }
+  static int log2Of(std::size_t power) {
+    int n = 0;
+    while ((std::size_t{1} << n) < power) ++n;
+    return n;
   }
 
   // Large sets take huge pages: a quarter of a million texts fill megabytes
   // of fresh memory, which ordinary pages fault in one by one.
   table::BigVector<Slot> slots_;
   table::BigVector<QStringView> texts_;
+  table::BigVector<std::uint64_t> filter_;
+  int filterShift_ = 32;
 };
 
 }  // namespace quorlin::text
