@@ -81,10 +81,25 @@ int markQuestionsTaken(const QString& questionTable, const text::TextViewSet& ta
   // Every question's records in one pass over the table, however many questions.
   const int number = t.fieldNumber(bank::kDocument);
   // Read where the record holds the text: a copy a record costs more than the lookup.
-  const auto isTaken = [&taken, number](const table::Record& r) {
+  // Questions listed from this table come in record order and share their
+  // characters with the records: the next one in order is found by address,
+  // without a lookup, and the set answers for every other record.
+  std::size_t next = 0;
+  const auto isTaken = [&taken, &next, number](const table::Record& r) {
     const table::Value& value = r.field(number);
-    if (value.kind() == table::Value::Kind::Text) return taken.contains(value.textView());
-    return taken.contains(value.toText());
+    if (value.kind() != table::Value::Kind::Text) return taken.contains(value.toText());
+    const QStringView text = value.textView();
+    if (next < taken.size()) {
+      const QStringView expected = taken.at(next);
+      if (expected.data() == text.data() && expected.size() == text.size()) {
+        ++next;
+        return true;
+      }
+    }
+    const long long place = taken.placeOf(text);
+    if (place < 0) return false;
+    next = static_cast<std::size_t>(place) + 1;  // in step again after one out of order
+    return true;
   };
   const int changed = t.replaceMatching(
       isTaken,

@@ -7,6 +7,8 @@
 #include "workbench/ChineseNumeral.h"
 #include "workbench/EditedQuestion.h"
 #include "workbench/PaperRules.h"
+#include "platform/table/Conditions.h"
+#include "workbench/ListedRows.h"
 
 namespace quorlin::workbench {
 namespace {
@@ -122,6 +124,31 @@ TEST_F(PaperMarks, TakingAQuestionMarksAndCountsEveryRecordOfIt) {
   EXPECT_EQ(marks(), (Marks{{"6", "1"}, {"2", "1"}, {"2", "1"}, {"7", "1"}}));
   EXPECT_EQ(markQuestionsTaken(table(), {QStringLiteral("9.doc")}), 0);
   EXPECT_EQ(markQuestionsTaken(folder_.root() + QStringLiteral("/无此表"), {QStringLiteral("1.doc")}), -1);
+}
+
+// 全部加入 marks from the listing itself, whose texts share their
+// characters with the records: every record of a joining question is
+// marked once, however the rows are ordered, and no other.
+TEST_F(PaperMarks, JoiningFromTheListingMarksEveryRecordOfEachQuestionOnce) {
+  ListedRows listed;
+  listMatching(table(), table::anyRecord(), listed);
+  ASSERT_EQ(listed.size(), 4);
+  struct Case {
+    std::vector<int> rows;  // listed rows in the order they join
+    Marks expected;
+  };
+  const std::vector<Case> cases = {
+      {{0, 1, 2}, {{"5", "1"}, {"2", "1"}, {"1", "1"}, {"7", "1"}}},  // record order
+      {{3, 2, 0}, {{"6", "1"}, {"2", "1"}, {"2", "1"}, {"8", "1"}}},  // backwards, 1.doc twice
+      {{1}, {{"6", "1"}, {"3", "1"}, {"2", "1"}, {"8", "1"}}},
+  };
+  for (const Case& c : cases) {
+    const JoiningQuestions joining = questionsJoiningPaper(
+        twoPapers(), 3, static_cast<int>(c.rows.size()),
+        [&](int row) -> const QString& { return listed.cell(c.rows[static_cast<std::size_t>(row)], kDocumentColumn); });
+    markQuestionsTaken(table(), joining.set);
+    EXPECT_EQ(marks(), c.expected);
+  }
 }
 
 TEST_F(PaperMarks, CheckClearCheckCountsTwiceAndClearingNeverLowers) {

@@ -66,6 +66,8 @@ class TextViewSet {
   }
 
   std::size_t size() const { return texts_.size(); }
+  // The text that went in at that place (from 0, in the order of insertion).
+  QStringView at(std::size_t place) const { return texts_[place]; }
 
  private:
   struct Slot {
