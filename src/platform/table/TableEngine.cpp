@@ -813,7 +813,11 @@ bool TableEngine::replaceAllRecords(const std::vector<std::vector<Value>>& recor
   BigVector<Value> values;
   values.reserve(records.size() * width);
   for (const std::vector<Value>& record : records)
-    for (size_t i = 0; i < width; ++i) values.push_back(i < record.size() ? record[i] : Value());
+    for (size_t i = 0; i < width; ++i)
+      values.push_back(fitToField(impl_->current->data->fields[i], i < record.size() ? record[i] : Value()));
+  // Texts made record by record share one copy of each repeated one, as
+  // records read from a file do.
+  shareRepeatedTexts(impl_->current->data->fields, values);
   return replaceAllRecords(std::move(values), width);
 }
 
@@ -833,7 +837,6 @@ bool TableEngine::replaceAllRecords(BigVector<Value> values, size_t width) {
     values = std::move(fitted);
   }
   for (size_t v = 0; v < values.size(); ++v) fitInPlace(s->fields[v % fields], values[v]);
-  shareRepeatedTexts(s->fields, values);
   std::vector<std::int64_t> ids;
   ids.reserve(count);
   if (count >= kBackgroundRecords && !s->file->readOnly()) {

@@ -185,7 +185,9 @@ class TableEngine {
   // The same with the records one after another, `width` values each (a
   // record's fields beyond the table's left out, missing ones empty); false
   // for values that are no whole number of records. The values become the
-  // table's records where they stand: a large table is never copied whole.
+  // table's records where they stand: a large table is never copied whole,
+  // and its texts are kept as given (a caller repeating a text shares one
+  // copy of it).
   bool replaceAllRecords(BigVector<Value> values, size_t width);
 
  private:

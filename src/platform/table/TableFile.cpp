@@ -293,9 +293,13 @@ void fitInPlace(const FieldDef& field, Value& value) {
     return;
   }
   if (kind != Value::Kind::Text || field.width <= 0) return;
-  const qsizetype size = value.textView().size();
+  // Read where it stands: most texts fit, and a copy of each would cost more.
+  const QStringView text = value.textView();
+  if (text.size() <= field.width &&
+      std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+    return;
   QString cut = text::cutToGbkBytes(value.toText(), field.width);
-  if (cut.size() != size) value = Value(std::move(cut));
+  if (cut.size() != text.size()) value = Value(std::move(cut));
 }
 
 TableFile::~TableFile() {
