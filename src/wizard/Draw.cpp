@@ -15,7 +15,9 @@
 namespace quorlin::wizard {
 namespace {
 
-using DrawRecords = std::vector<std::vector<table::Value>>;
+// The draw table's records one after another: 选中 and 题目 of each.
+using DrawRecords = table::BigVector<table::Value>;
+constexpr size_t kDrawFields = 2;
 
 // Every range's candidates, found in one pass over the question table: per
 // range the questions (题目) of its candidates in record order, each as its
@@ -58,11 +60,13 @@ Candidates gatherCandidates(table::TableEngine& t, const std::vector<ExamPointRa
 RangeDraw drawRange(const Candidates& all, size_t rangeNumber, const ExamPointRange& row, DrawRecords& records,
                     std::vector<char>& taken, std::vector<size_t>& offeredBy) {
   RangeDraw range;
-  range.firstCandidate = static_cast<int>(records.size()) + 1;
+  range.firstCandidate = static_cast<int>(records.size() / kDrawFields) + 1;
   const std::vector<int>& candidates = all.ofRange[rangeNumber];
   range.candidates = static_cast<int>(candidates.size());
-  for (int question : candidates)
-    records.push_back({table::Value(false), table::Value(all.questions[static_cast<size_t>(question)])});
+  for (int question : candidates) {
+    records.emplace_back(false);
+    records.emplace_back(all.questions[static_cast<size_t>(question)]);
+  }
 
   // Offered to the picks: the first candidate of every question not taken,
   // so that a question filed under several knowledge points is not the
@@ -84,7 +88,7 @@ RangeDraw drawRange(const Candidates& all, size_t rangeNumber, const ExamPointRa
     std::swap(offered[static_cast<size_t>(k)], offered[static_cast<size_t>(drawBetween(k, last))]);
     const int position = offered[static_cast<size_t>(k)];
     range.picks.push_back(range.firstCandidate + position);
-    records[static_cast<size_t>(range.firstCandidate - 1 + position)][0] = table::Value(true);
+    records[static_cast<size_t>(range.firstCandidate - 1 + position) * kDrawFields] = table::Value(true);
     taken[static_cast<size_t>(candidates[static_cast<size_t>(position)])] = 1;
   }
   return range;
@@ -111,11 +115,11 @@ DrawResult drawQuestions(const std::vector<ExamPointRange>& ranges, const QStrin
     DrawRecords records;
     size_t total = 0;
     for (const std::vector<int>& c : candidates.ofRange) total += c.size();
-    records.reserve(total);
+    records.reserve(total * kDrawFields);
     for (size_t k = 0; k < ranges.size(); ++k)
       result.ranges.push_back(drawRange(candidates, k, ranges[k], records, taken, offeredBy));
     t.selectTable(kDrawTableAlias);
-    t.replaceAllRecords(records);
+    t.replaceAllRecords(std::move(records), kDrawFields);
   }
   t.closeAllTables();
   return result;

@@ -1,9 +1,13 @@
 #include "wizard/RangeCandidates.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
+#include <cstring>
 
 #include "bank/BankLayout.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/TextViewSet.h"
 
 namespace quorlin::wizard {
 namespace {
@@ -17,6 +21,23 @@ bool withinLimits(const RangeCriteria& c, double difficulty, double drawCount) {
 
 // Room for the different copies of a field's texts one pass meets.
 constexpr size_t kSeenSlots = 8192;
+
+// A range and both numbers as they are held: records with equal numbers
+// are tested alike, whatever the numbers.
+struct GroupKey {
+  std::uint64_t range, difficulty, drawCount;
+  bool operator==(const GroupKey& other) const {
+    return range == other.range && difficulty == other.difficulty && drawCount == other.drawCount;
+  }
+};
+size_t qHash(const GroupKey& key, size_t seed = 0) {
+  return qHashMulti(seed, key.range, key.difficulty, key.drawCount);
+}
+std::uint64_t bitsOf(double number) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &number, sizeof bits);
+  return bits;
+}
 
 }  // namespace
 
@@ -133,6 +154,20 @@ std::optional<QuestionRecords> QuestionRecords::readCurrent(table::TableEngine& 
     std::uint32_t number = 0;
   };
   std::array<Last, kFields> last{};
+  // Questions are mostly told apart by their 题目 alone: found through
+  // views of the texts, with room for all of them from the start.
+  Texts& documents = out.texts_[kDocumentField];
+  text::TextViewSet documentNumbers(records);
+  const auto documentNumber = [&](const table::Value& value) {
+    const QString made = value.kind() == table::Value::Kind::Text ? QString() : value.toText();
+    const QStringView text = value.kind() == table::Value::Kind::Text ? value.textView() : QStringView(made);
+    const long long at = documentNumbers.placeOf(text);
+    if (at >= 0) return static_cast<std::uint32_t>(at);
+    // The view kept looks into the copy kept: moving the list moves no characters.
+    documents.texts.push_back(value.kind() == table::Value::Kind::Text ? value.toText() : made);
+    documentNumbers.insert(documents.texts.back());
+    return static_cast<std::uint32_t>(documents.texts.size() - 1);
+  };
   // One pass over the records in memory; the routine keeps what it sees.
   engine.countMatching([&](const table::Record& r) {
     for (size_t f = 0; f < kFields; ++f) {
@@ -140,7 +175,8 @@ std::optional<QuestionRecords> QuestionRecords::readCurrent(table::TableEngine& 
       const QStringView view = value.textView();
       Last& l = last[f];
       if (value.kind() != table::Value::Kind::Text || view.data() != l.characters || view.size() != l.size) {
-        l = {view.data(), view.size(), out.texts_[f].numberOf(value.toText())};
+        l = {view.data(), view.size(),
+             f == kDocumentField ? documentNumber(value) : out.texts_[f].numberOf(value.toText())};
         // Only a text the list keeps stays where it is.
         if (value.kind() != table::Value::Kind::Text) l.size = -1;
       }
@@ -149,13 +185,49 @@ std::optional<QuestionRecords> QuestionRecords::readCurrent(table::TableEngine& 
     out.limits_.push_back({r.field(difficulty).toNumber(), r.field(drawCount).toNumber()});
     return false;
   });
-  for (Field f : {kChapterField, kSectionField, kPointField})
-    for (size_t i = 0; i < out.limits_.size(); ++i)
-      out.ofRange_[rangeKey(f, out.fields_[f][i], out.fields_[kTypeField][i])].push_back(static_cast<std::uint32_t>(i));
-  // Questions are found by number from here on.
-  out.texts_[kDocumentField].numbers = {};
-  out.countedIn_.assign(out.texts_[kDocumentField].texts.size(), 0);
+  out.groupRanges();
+  out.countedIn_.assign(documents.texts.size(), 0);
   return out;
+}
+
+void QuestionRecords::groupRanges() {
+  struct Building {
+    std::uint64_t range;
+    double difficulty, drawCount;
+    std::vector<std::uint32_t> records;
+  };
+  QHash<GroupKey, std::uint32_t> numbers;
+  std::vector<Building> groups;
+  const auto count = static_cast<std::uint32_t>(limits_.size());
+  for (Field f : {kChapterField, kSectionField, kPointField}) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const Limits& l = limits_[i];
+      const std::uint64_t range = rangeKey(f, fields_[f][i], fields_[kTypeField][i]);
+      const GroupKey key{range, bitsOf(l.difficulty), bitsOf(l.drawCount)};
+      auto at = numbers.constFind(key);
+      if (at == numbers.cend()) {
+        at = numbers.insert(key, static_cast<std::uint32_t>(groups.size()));
+        groups.push_back({range, l.difficulty, l.drawCount, {}});
+      }
+      groups[*at].records.push_back(i);
+    }
+  }
+  QHash<std::uint64_t, size_t> sizes;
+  for (const Building& g : groups) sizes[g.range] += g.records.size();
+  for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
+    RangeRecords& r = ofRange_[it.key()];
+    r.questions.reserve(*it);
+    r.records.reserve(*it);
+  }
+  const std::vector<std::uint32_t>& documents = fields_[kDocumentField];
+  for (Building& g : groups) {
+    RangeRecords& r = ofRange_[g.range];
+    const auto begin = static_cast<std::uint32_t>(r.records.size());
+    r.records.insert(r.records.end(), g.records.begin(), g.records.end());
+    for (const std::uint32_t i : g.records) r.questions.push_back(documents[i]);
+    r.groups.push_back({g.difficulty, g.drawCount, begin, static_cast<std::uint32_t>(r.records.size())});
+    g.records = {};
+  }
 }
 
 QuestionRecords QuestionRecords::read(const QString& questionTable) {
@@ -174,7 +246,7 @@ QuestionFacts QuestionRecords::at(int index) const {
 }
 
 template <typename Covered>
-void QuestionRecords::forEachCovered(const RangeCriteria& criteria, Covered covered) const {
+void QuestionRecords::forEachCoveredGroup(const RangeCriteria& criteria, Covered covered) const {
   Field field;
   switch (criteria.kind) {
     case static_cast<int>(RangeKind::Chapter): field = kChapterField; break;
@@ -187,8 +259,8 @@ void QuestionRecords::forEachCovered(const RangeCriteria& criteria, Covered cove
   if (name == texts_[field].numbers.cend() || type == texts_[kTypeField].numbers.cend()) return;
   const auto records = ofRange_.constFind(rangeKey(field, *name, *type));
   if (records == ofRange_.cend()) return;
-  for (const std::uint32_t i : *records)
-    if (withinLimits(criteria, limits_[i].difficulty, limits_[i].drawCount)) covered(i);
+  for (const Group& g : records->groups)
+    if (withinLimits(criteria, g.difficulty, g.drawCount)) covered(*records, g);
 }
 
 std::uint64_t QuestionRecords::rangeKey(Field field, std::uint32_t name, std::uint32_t type) {
@@ -197,7 +269,10 @@ std::uint64_t QuestionRecords::rangeKey(Field field, std::uint32_t name, std::ui
 
 std::vector<int> QuestionRecords::candidates(const RangeCriteria& criteria) const {
   std::vector<int> out;
-  forEachCovered(criteria, [&out](size_t i) { out.push_back(static_cast<int>(i)); });
+  forEachCoveredGroup(criteria, [&out](const RangeRecords& r, const Group& g) {
+    out.insert(out.end(), r.records.begin() + g.begin, r.records.begin() + g.end);
+  });
+  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -207,12 +282,13 @@ int QuestionRecords::countQuestions(const RangeCriteria& criteria) const {
     counts_ = 1;
   }
   int count = 0;
-  const std::vector<std::uint32_t>& documents = fields_[kDocumentField];
-  forEachCovered(criteria, [&](size_t i) {
-    std::uint32_t& seen = countedIn_[documents[i]];
-    if (seen != counts_) {
-      seen = counts_;
-      ++count;
+  forEachCoveredGroup(criteria, [&](const RangeRecords& r, const Group& g) {
+    for (std::uint32_t k = g.begin; k < g.end; ++k) {
+      std::uint32_t& seen = countedIn_[r.questions[k]];
+      if (seen != counts_) {
+        seen = counts_;
+        ++count;
+      }
     }
   });
   return count;

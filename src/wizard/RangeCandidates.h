@@ -100,18 +100,30 @@ class QuestionRecords {
     QHash<QString, std::uint32_t> numbers;
     std::uint32_t numberOf(const QString& text);
   };
-  // Calls `covered` with each index the range covers, in record order.
+  // The records one range (field, name and type) names, grouped by 难度 and
+  // 次数: a count takes in or passes over a group whole, and reads of its
+  // records only their questions (题目), side by side.
+  struct Group {
+    double difficulty, drawCount;
+    std::uint32_t begin, end;  // its records in `questions` and `records`
+  };
+  struct RangeRecords {
+    std::vector<Group> groups;
+    std::vector<std::uint32_t> questions;  // question numbers, group after group
+    std::vector<std::uint32_t> records;    // the records' indexes, in the same order
+  };
+  // Calls `covered` with the range's records and each group the criteria
+  // take in.
   template <typename Covered>
-  void forEachCovered(const RangeCriteria& criteria, Covered covered) const;
+  void forEachCoveredGroup(const RangeCriteria& criteria, Covered covered) const;
+  void groupRanges();
 
   static std::uint64_t rangeKey(Field field, std::uint32_t name, std::uint32_t type);
 
   std::array<Texts, kFields> texts_;
   std::array<std::vector<std::uint32_t>, kFields> fields_;  // per field a text number a record
-  // Per field, name and type the records holding them, in record order: a
-  // count reads the records its range names and no other.
-  QHash<std::uint64_t, std::vector<std::uint32_t>> ofRange_;
-  // 难度 and 次数 side by side: a count reads both of a record at once.
+  QHash<std::uint64_t, RangeRecords> ofRange_;
+  // 难度 and 次数 of each record, in record order.
   struct Limits {
     double difficulty, drawCount;
   };

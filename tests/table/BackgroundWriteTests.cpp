@@ -126,6 +126,52 @@ TEST(BackgroundWrite, ReplacedRecordsKeepTheirNumbersInTheFile) {
   EXPECT_EQ(sqlNumber(path, "SELECT max(id) FROM edb_records"), kRecords / 2);
 }
 
+// Records handed over one after another become the table's records where
+// they stand, fitted to their fields, and its write reads them there: the
+// changes made right after, while that write may still go on, reach the
+// file after it and only once.
+TEST(BackgroundWrite, RecordsHandedOverFlatReachTheFileAndLaterChangesFollow) {
+  testsupport::ProgramFolderFixture folder;
+  const QString path = makeTable(folder, QStringLiteral("平铺.edb"));
+  ASSERT_TRUE(tables().openTable(path));
+  EXPECT_FALSE(tables().replaceAllRecords(BigVector<Value>(3), 2));
+  EXPECT_EQ(tables().recordCount(), kRecords);
+
+  // 名称 and 数量 of each record (数量 as text); 选中 is left out.
+  BigVector<Value> values;
+  for (int i = 0; i < kRecords; ++i) {
+    values.emplace_back(QStringLiteral("新%1").arg(i));
+    values.emplace_back(QString::number(i));
+  }
+  values[0] = Value(QStringLiteral("一二三四五六七八九十十一"));  // 24 GBK bytes into 20
+  ASSERT_TRUE(tables().replaceAllRecords(std::move(values), 2));
+  EXPECT_EQ(tables().recordCount(), kRecords);
+  EXPECT_EQ(tables().readField("名称").toText(), QStringLiteral("一二三四五六七八九十"));
+  ASSERT_TRUE(tables().goToRecord(3));
+  EXPECT_EQ(tables().readField("数量").kind(), Value::Kind::Integer);
+  EXPECT_EQ(tables().readField("选中").kind(), Value::Kind::Logical);
+
+  EXPECT_EQ(tables().replaceMatching(anyRecord(), {{"数量", addToNumber("数量", 1)}}), kRecords);
+  ASSERT_TRUE(tables().goToRecord(5));
+  ASSERT_TRUE(tables().writeField("选中", Value(true)));
+  tables().closeAllTables();
+  ASSERT_TRUE(tables().settle());
+
+  EXPECT_EQ(sqlNumber(path, "SELECT count(*) FROM edb_records"), kRecords);
+  EXPECT_EQ(sqlNumber(path, "SELECT sum(f2) FROM edb_records"), 1LL * kRecords * (kRecords + 1) / 2);
+  EXPECT_EQ(sqlNumber(path, "SELECT id FROM edb_records WHERE f1 = '一二三四五六七八九十'"), 1);
+  EXPECT_EQ(sqlNumber(path, "SELECT id FROM edb_records WHERE f1 = '新4' AND f2 = 5 AND f3 = 1"), 5);
+  EXPECT_EQ(sqlNumber(path, "SELECT count(*) FROM edb_records WHERE f3 = 1"), 1);
+
+  // Read afresh from the file, the table shows the same.
+  TableEngine::forgetKeptRecords(path);
+  ASSERT_TRUE(tables().openTable(path));
+  ASSERT_TRUE(tables().goToRecord(kRecords));
+  EXPECT_EQ(tables().readField("名称").toText(), QStringLiteral("新%1").arg(kRecords - 1));
+  EXPECT_EQ(tables().readField("数量").toInteger(), kRecords);
+  tables().closeAllTables();
+}
+
 TEST(BackgroundWrite, AFailedWriteIsReportedAndNeverTakenForDone) {
   testsupport::ProgramFolderFixture folder;
   const QString path = makeTable(folder, QStringLiteral("锁住.edb"));

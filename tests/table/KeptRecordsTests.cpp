@@ -123,6 +123,40 @@ TEST(KeptRecords, AreReadAgainWhenTheFileChangesBehindTheEngine) {
 // Where times are whole seconds, another connection's write through the log
 // leaves the file's size, times and change counter as they were: only the
 // kept connection can tell.
+// A large bank closed last keeps the small tables closed before it (the
+// draw table the next draw replaces), but never a second large one.
+TEST(KeptRecords, ALargeTableClosedLastPushesOutOnlyAnotherLargeOne) {
+  testsupport::ProgramFolderFixture folder;
+  const QString dir = folder.makeFolder(QStringLiteral("保留"));
+  struct Records {};
+  struct Closing {
+    const char* name;
+    size_t values;
+    bool keptAfterwards;
+  };
+  const std::vector<std::vector<Closing>> cases = {
+      {{"抽题", 700000, true}, {"题库", 13000000, true}},
+      {{"旧题库", 13000000, false}, {"抽题", 700000, true}, {"题库", 13000000, true}},
+      {{"题库", 13000000, true}, {"目录", 500, true}},
+  };
+  for (const std::vector<Closing>& closings : cases) {
+    KeptRecords<Records> kept;
+    for (const Closing& c : closings) {
+      const QString path = dir + QLatin1Char('/') + QString::fromUtf8(c.name) + QStringLiteral(".edb");
+      if (!QFile::exists(path)) {
+        ASSERT_TRUE(TableEngine::createTable(path, {{"名称", kText, 20}}));
+      }
+      std::unique_ptr<TableFile> file = TableFile::open(path);
+      ASSERT_TRUE(file);
+      kept.keep(path, {std::make_shared<Records>(), std::move(file)}, c.values);
+    }
+    for (const Closing& c : closings)
+      EXPECT_EQ(kept.holds(dir + QLatin1Char('/') + QString::fromUtf8(c.name) + QStringLiteral(".edb")),
+                c.keptAfterwards)
+          << c.name << " of case " << (&closings - cases.data());
+  }
+}
+
 TEST(KeptRecords, AreTakenOnlyWhileNoOtherConnectionHasWritten) {
   testsupport::CoarseTimeFolder coarse;
   if (!coarse.made()) GTEST_SKIP() << "needs root to mount a file system with whole-second times";

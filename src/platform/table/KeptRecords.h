@@ -8,6 +8,7 @@
 // log leaves the header's change counter alone.
 #include <QString>
 
+#include <algorithm>
 #include <list>
 #include <memory>
 
@@ -42,16 +43,20 @@ class KeptRecords {
     if (!kept || kept.file->readOnly()) return;  // no data version to ask
     const TableStamp stamp = stampForKeeping(path, *kept.file);
     entries_.push_front({path, stamp, values, std::move(kept)});
-    // A table goes once those kept after it weigh enough: a small table
-    // closed last never pushes out the large one closed just before it.
-    size_t later = 0;
+    // A table goes once it and those kept after it weigh too much, the
+    // largest of them aside: a small table closed last never pushes out the
+    // large one closed just before it, nor a large one the small ones closed
+    // before it, and no two large ones are kept.
+    size_t weight = 0;
+    size_t largest = 0;
     size_t count = 0;
     for (auto it = entries_.begin(); it != entries_.end(); ++it, ++count) {
-      if (count >= kMaxTables || later > kMaxValues) {
+      weight += it->values;
+      largest = std::max(largest, it->values);
+      if (count >= kMaxTables || weight - largest > kMaxValues) {
         entries_.erase(it, entries_.end());
         break;
       }
-      later += it->values;
     }
   }
 

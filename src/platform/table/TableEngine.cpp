@@ -808,33 +808,56 @@ bool TableEngine::removeAllRecords() {
 }
 
 bool TableEngine::replaceAllRecords(const std::vector<std::vector<Value>>& records) {
-  Handle* h = impl_->current;
-  if (!h) return false;
-  Shared* s = h->data.get();
-  if (!impl_->settle(*s)) return false;
-  const size_t width = s->fields.size();
+  if (!impl_->current) return false;
+  const size_t width = impl_->current->data->fields.size();
   BigVector<Value> values;
   values.reserve(records.size() * width);
   for (const std::vector<Value>& record : records)
-    for (size_t i = 0; i < width; ++i) values.push_back(fitToField(s->fields[i], i < record.size() ? record[i] : Value()));
+    for (size_t i = 0; i < width; ++i)
+      values.push_back(fitToField(impl_->current->data->fields[i], i < record.size() ? record[i] : Value()));
+  // Texts made record by record share one copy of each repeated one, as
+  // records read from a file do.
+  shareRepeatedTexts(impl_->current->data->fields, values);
+  return replaceAllRecords(std::move(values), width);
+}
+
+bool TableEngine::replaceAllRecords(BigVector<Value> values, size_t width) {
+  Handle* h = impl_->current;
+  if (!h || width == 0 || values.size() % width != 0) return false;
+  Shared* s = h->data.get();
+  if (!impl_->settle(*s)) return false;
+  const size_t count = values.size() / width;
+  const size_t fields = s->fields.size();
+  if (width != fields) {
+    BigVector<Value> fitted(count * fields);
+    for (size_t r = 0; r < count; ++r)
+      std::move(values.begin() + static_cast<std::ptrdiff_t>(r * width),
+                values.begin() + static_cast<std::ptrdiff_t>(r * width + std::min(width, fields)),
+                fitted.begin() + static_cast<std::ptrdiff_t>(r * fields));
+    values = std::move(fitted);
+  }
+  for (size_t v = 0; v < values.size(); ++v) fitInPlace(s->fields[v % fields], values[v]);
   std::vector<std::int64_t> ids;
-  ids.reserve(records.size());
-  if (records.size() >= kBackgroundRecords && !s->file->readOnly()) {
+  ids.reserve(count);
+  if (count >= kBackgroundRecords && !s->file->readOnly()) {
     // An emptied table numbers its new records from 1; the write checks it.
-    for (size_t i = 1; i <= records.size(); ++i) ids.push_back(static_cast<std::int64_t>(i));
-    auto written = std::make_shared<const BigVector<Value>>(values);
+    for (size_t i = 1; i <= count; ++i) ids.push_back(static_cast<std::int64_t>(i));
+    s->values = std::move(values);
+    // The write reads the records where the table keeps them: every later
+    // change of them settles the write first, and the table ends only
+    // after its write has.
+    const BigVector<Value>* written = &s->values;
     impl_->startWrite(*s, [written, expected = ids](TableFile& file) {
       std::vector<std::int64_t> got;
       got.reserve(expected.size());
       return writeAllRecords(file, *written, expected.size(), got, &expected);
     });
-  } else if (!writeAllRecords(*s->file, values, records.size(), ids)) {
-    return false;
+  } else {
+    if (!writeAllRecords(*s->file, values, count, ids)) return false;
+    s->values = std::move(values);
   }
   s->ids = std::move(ids);
   s->deleted.assign(s->ids.size(), 0);
-  shareRepeatedTexts(s->fields, values);
-  s->values = std::move(values);
   s->count = static_cast<int>(s->ids.size());
   impl_->forEachHandleOn(s, [](Handle& other) { other.cursor = 1; });
   return true;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/table/BigBuffer.h"
 #include "platform/table/Value.h"
 
 namespace quorlin::table {
@@ -181,6 +182,13 @@ class TableEngine {
   // transaction: a table saved whole is never left half-written. The
   // current record is the first afterwards.
   bool replaceAllRecords(const std::vector<std::vector<Value>>& records);
+  // The same with the records one after another, `width` values each (a
+  // record's fields beyond the table's left out, missing ones empty); false
+  // for values that are no whole number of records. The values become the
+  // table's records where they stand: a large table is never copied whole,
+  // and its texts are kept as given (a caller repeating a text shares one
+  // copy of it).
+  bool replaceAllRecords(BigVector<Value> values, size_t width);
 
  private:
   struct Impl;

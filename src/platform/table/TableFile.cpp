@@ -284,6 +284,24 @@ Value fitToField(const FieldDef& field, const Value& value) {
   return Value(text);
 }
 
+void fitInPlace(const FieldDef& field, Value& value) {
+  const Value::Kind kind = field.type == kInteger   ? Value::Kind::Integer
+                           : field.type == kLogical ? Value::Kind::Logical
+                                                    : Value::Kind::Text;
+  if (value.kind() != kind) {
+    value = fitToField(field, value);
+    return;
+  }
+  if (kind != Value::Kind::Text || field.width <= 0) return;
+  // Read where it stands: most texts fit, and a copy of each would cost more.
+  const QStringView text = value.textView();
+  if (text.size() <= field.width &&
+      std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+    return;
+  QString cut = text::cutToGbkBytes(value.toText(), field.width);
+  if (cut.size() != text.size()) value = Value(std::move(cut));
+}
+
 TableFile::~TableFile() {
   for (auto& s : statements_) sqlite3_finalize(s.second);
   if (db_) sqlite3_close_v2(db_);

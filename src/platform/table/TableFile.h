@@ -92,6 +92,9 @@ class TableFile {
 // The value as its field keeps it: text cut to the width, numbers whole,
 // logicals true or false.
 Value fitToField(const FieldDef& field, const Value& value);
+// The same where the value stands: a value already of its field's kind is
+// left as it is unless its text is too long.
+void fitInPlace(const FieldDef& field, Value& value);
 
 // Lets the records (values record after record, each of its field's kind)
 // share one copy of each repeated text, as records read from a file do.
