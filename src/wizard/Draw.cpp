@@ -41,13 +41,12 @@ Candidates gatherCandidates(table::TableEngine& t, const std::vector<ExamPointRa
     const std::vector<size_t>& covering = tests.covering(r);
     if (covering.empty()) return false;
     const table::Value& value = r.field(document);
-    long long number =
-        numbers.placeOf(value.kind() == table::Value::Kind::Text ? value.textView() : QStringView(value.toText()));
-    if (number < 0) {
-      out.questions.push_back(value.toText());
-      numbers.insert(out.questions.back());
-      number = static_cast<long long>(out.questions.size()) - 1;
-    }
+    const QString copy = value.kind() == table::Value::Kind::Text ? QString() : value.toText();
+    const std::size_t number =
+        numbers.placeOrInsert(value.kind() == table::Value::Kind::Text ? value.textView() : QStringView(copy), [&] {
+          out.questions.push_back(value.toText());
+          return QStringView(out.questions.back());
+        });
     for (size_t k : covering) out.ofRange[k].push_back(static_cast<int>(number));
     return false;
   });

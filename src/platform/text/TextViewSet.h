@@ -34,18 +34,27 @@ class TextViewSet {
 
   // False when an equal text is in already.
   bool insert(QStringView text) {
+    const std::size_t before = texts_.size();
+    return placeOrInsert(text, [text] { return text; }) == before;
+  }
+
+  // Where an equal text went in; when none did, the text `keep()` gives
+  // (equal to it, and outliving the set) goes in at the next place. One
+  // lookup either way.
+  template <typename Keep>
+  std::size_t placeOrInsert(QStringView text, Keep keep) {
     reserve(texts_.size() + 1);
     const std::uint32_t tag = hashOf(text);
     std::size_t at = tag & (slots_.size() - 1);
     for (;; at = (at + 1) & (slots_.size() - 1)) {
       const Slot& s = slots_[at];
       if (!s.entry) break;
-      if (s.tag == tag && same(texts_[s.entry - 1], text)) return false;
+      if (s.tag == tag && same(texts_[s.entry - 1], text)) return s.entry - 1;
     }
-    texts_.push_back(text);
+    texts_.push_back(keep());
     slots_[at] = Slot{tag, static_cast<std::uint32_t>(texts_.size())};
     mark(tag);
-    return true;
+    return texts_.size() - 1;
   }
 
   bool contains(QStringView text) const { return placeOf(text) >= 0; }
