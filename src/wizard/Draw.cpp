@@ -42,11 +42,11 @@ Candidates gatherCandidates(table::TableEngine& t, const std::vector<ExamPointRa
     if (covering.empty()) return false;
     const table::Value& value = r.field(document);
     const QString copy = value.kind() == table::Value::Kind::Text ? QString() : value.toText();
-    const std::size_t number =
-        numbers.placeOrInsert(value.kind() == table::Value::Kind::Text ? value.textView() : QStringView(copy), [&] {
-          out.questions.push_back(value.toText());
-          return QStringView(out.questions.back());
-        });
+    const QStringView text = value.kind() == table::Value::Kind::Text ? value.textView() : QStringView(copy);
+    const std::size_t number = numbers.placeOrInsert(text, value.textTag(), [&] {
+      out.questions.push_back(value.toText());
+      return QStringView(out.questions.back());
+    });
     for (size_t k : covering) out.ofRange[k].push_back(static_cast<int>(number));
     return false;
   });

@@ -96,7 +96,7 @@ int markQuestionsTaken(const QString& questionTable, const text::TextViewSet& ta
         return true;
       }
     }
-    const long long place = taken.placeOf(text);
+    const long long place = taken.placeOf(text, value.textTag());
     if (place < 0) return false;
     next = static_cast<std::size_t>(place) + 1;  // in step again after one out of order
     return true;

@@ -3,6 +3,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextViewSet.h"
+#include "platform/table/Value.h"
 
 #include <vector>
 
@@ -126,4 +127,34 @@ TEST(TextViewSet, FindsEveryTextItHoldsAndNoOtherAtEverySize) {
     EXPECT_EQ(wrong, 0) << size;
     EXPECT_FALSE(set.contains(QString()));
   }
+}
+
+// A value keeps the tag of the text it holds now, through every way a
+// value is copied, moved, swapped and assigned over; a stale tag would hide
+// a question from the set it is looked up in.
+TEST(TextViewSet, ValuesKeepTheTagOfTheTextTheyHoldNow) {
+  using quorlin::table::Value;
+  const auto tagged = [](const Value& v) {
+    v.textTag();  // worked out and kept
+    return v;
+  };
+  const auto fresh = [](const Value& v) { return TextViewSet::tagOf(v.toText()); };
+  Value a = tagged(Value(QStringLiteral("12.doc")));
+  Value b = tagged(Value(QStringLiteral("3456.doc")));
+  Value n = tagged(Value(42));
+  std::vector<Value> held;
+  for (int i = 0; i < 100; ++i) held.push_back(tagged(Value(QStringLiteral("%1.doc").arg(i))));  // moved as it grows
+
+  Value copy(a);
+  Value moved(std::move(copy));
+  a = b;                       // text over text
+  b = Value(QStringLiteral("7.doc"));  // moved text over text
+  n = a;                       // text over a number
+  Value t = tagged(Value(QStringLiteral("9.doc")));
+  t = Value(3.5);              // a number over text
+  std::swap(a, moved);
+  Value numberText = tagged(Value(QStringLiteral("x")));
+  numberText = tagged(Value(std::int64_t{77}));
+  for (const Value* v : {&a, &b, &n, &t, &moved, &numberText}) EXPECT_EQ(v->textTag(), fresh(*v)) << v->toText().toStdString();
+  for (const Value& v : held) EXPECT_EQ(v.textTag(), fresh(v));
 }

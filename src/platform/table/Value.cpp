@@ -1,10 +1,20 @@
 #include "platform/table/Value.h"
 
+#include "platform/text/TextViewSet.h"
+
 #include <cmath>
 
 #include "platform/text/Numbers.h"
 
 namespace quorlin::table {
+
+std::uint32_t Value::textTag() const {
+  std::uint32_t known = tag();
+  if (known != 0) return known;
+  known = kind_ == Kind::Text ? text::TextViewSet::tagOf(text_) : text::TextViewSet::tagOf(toText());
+  setTag(known);  // a text whose tag is 0 works it out every time
+  return known;
+}
 
 QString Value::toText() const {
   switch (kind_) {

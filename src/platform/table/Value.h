@@ -2,6 +2,7 @@
 // A value read from or written to a table field.
 #include <QString>
 #include <QStringView>
+#include <atomic>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -24,10 +25,11 @@ class Value {
   Value(double number) : real_(number), kind_(Kind::Real) {}                    // NOLINT
   Value(bool flag) : integer_(flag ? 1 : 0), kind_(Kind::Logical) {}            // NOLINT
 
-  Value(const Value& other) : kind_(other.kind_) { copyFrom(other); }
-  Value(Value&& other) noexcept : kind_(other.kind_) { takeFrom(other); }
+  Value(const Value& other) : kind_(other.kind_), tag_(other.tag()) { copyFrom(other); }
+  Value(Value&& other) noexcept : kind_(other.kind_), tag_(other.tag()) { takeFrom(other); }
   Value& operator=(const Value& other) {
     if (this == &other) return *this;
+    setTag(other.tag());
     if (kind_ == Kind::Text && other.kind_ == Kind::Text) {
       text_ = other.text_;
       return *this;
@@ -41,8 +43,12 @@ class Value {
     if (this == &other) return *this;
     if (kind_ == Kind::Text && other.kind_ == Kind::Text) {
       text_.swap(other.text_);
+      const std::uint32_t mine = tag();
+      setTag(other.tag());
+      other.setTag(mine);
       return *this;
     }
+    setTag(other.tag());
     release();
     kind_ = other.kind_;
     takeFrom(other);
@@ -60,6 +66,10 @@ class Value {
   // other kinds): read without taking a share of the text, so another
   // thread can read them while this one copies the value around.
   QStringView textView() const { return kind_ == Kind::Text ? QStringView(text_) : QStringView(); }
+  // The tag a set of texts files the text under (text::TextViewSet::tagOf),
+  // kept once worked out: the texts of a large table are looked up by the
+  // hundred thousand, and their characters lie far apart in memory.
+  std::uint32_t textTag() const;
   // Number of the value: a text is read by the number-reading rule
   // (empty or non-numeric 0), a logical is 1 or 0, null is 0.
   double toNumber() const;
@@ -94,12 +104,20 @@ class Value {
     if (kind_ == Kind::Text) text_.~QString();
   }
 
+  std::uint32_t tag() const { return tag_.load(std::memory_order_relaxed); }
+  void setTag(std::uint32_t tag) const { tag_.store(tag, std::memory_order_relaxed); }
+
   union {
     QString text_;
     std::int64_t integer_;
     double real_;
   };
   Kind kind_ = Kind::Null;
+  // 0 until worked out. Kept in room the value has anyway; the thread that
+  // writes a table in the background may read values meanwhile.
+  mutable std::atomic<std::uint32_t> tag_{0};
 };
+
+static_assert(sizeof(Value) == 32, "a table holds millions of values");
 
 }  // namespace quorlin::table

@@ -43,8 +43,11 @@ class TextViewSet {
   // lookup either way.
   template <typename Keep>
   std::size_t placeOrInsert(QStringView text, Keep keep) {
+    return placeOrInsert(text, tagOf(text), keep);
+  }
+  template <typename Keep>
+  std::size_t placeOrInsert(QStringView text, std::uint32_t tag, Keep keep) {
     reserve(texts_.size() + 1);
-    const std::uint32_t tag = hashOf(text);
     std::size_t at = tag & (slots_.size() - 1);
     for (;; at = (at + 1) & (slots_.size() - 1)) {
       const Slot& s = slots_[at];
@@ -61,9 +64,10 @@ class TextViewSet {
 
   // Where the text went in, counted from 0 in the order of insertion; -1
   // when it is not in.
-  long long placeOf(QStringView text) const {
+  long long placeOf(QStringView text) const { return placeOf(text, tagOf(text)); }
+  // The same with the text's tag known (see tagOf).
+  long long placeOf(QStringView text, std::uint32_t tag) const {
     if (texts_.empty()) return -1;
-    const std::uint32_t tag = hashOf(text);
     // Most texts looked up are not in: the filter, a few hundred kilobytes
     // at most, answers those without reaching into the slots.
     if (!marked(tag)) return -1;
@@ -75,6 +79,13 @@ class TextViewSet {
   }
 
   std::size_t size() const { return texts_.size(); }
+
+  // What the set files a text under: a holder of many texts may keep it
+  // beside each one and look the text up without reading its characters.
+  static std::uint32_t tagOf(QStringView text) {
+    const std::size_t h = qHash(text, 0);
+    return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
+  }
   // The text that went in at that place (from 0, in the order of insertion).
   QStringView at(std::size_t place) const { return texts_[place]; }
 
@@ -84,10 +95,6 @@ class TextViewSet {
     std::uint32_t entry = 0;  // the text's place + 1; 0 for a free slot
   };
 
-  static std::uint32_t hashOf(QStringView text) {
-    const std::size_t h = qHash(text, 0);
-    return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
-  }
   static bool same(QStringView kept, QStringView text) {
     return kept.size() == text.size() && (kept.data() == text.data() || kept == text);
   }
