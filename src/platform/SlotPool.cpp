@@ -10,6 +10,7 @@ namespace quorlin {
 
 namespace {
 constexpr std::size_t kBlockSize = std::size_t{2} << 20;
+constexpr std::size_t kSpareBlocks = 32;  // 64 MiB: a quarter of a million items
 }
 
 // The header sits at the start of its block, so a slot finds its block by
@@ -21,6 +22,7 @@ struct SlotPool::Block {
   std::size_t fresh = 0;    // slots never handed out yet start here
   std::size_t used = 0;
   bool listed = false;      // in withRoom_
+  bool spare = false;       // empty, and kept for the next slots
 };
 
 SlotPool::SlotPool(std::size_t slotSize) {
@@ -62,7 +64,10 @@ void* SlotPool::take() {
     b->listed = true;
     withRoom_ = b;
   }
-  if (b == spare_) spare_ = nullptr;
+  if (b->spare) {
+    b->spare = false;
+    --spares_;
+  }
   void* slot;
   if (b->free) {
     slot = b->free;
@@ -82,10 +87,12 @@ void SlotPool::give(void* slot) {
   *static_cast<void**>(slot) = b->free;
   b->free = slot;
   --b->used;
-  if (b->used == 0 && !spare_) {
-    // One empty block stays: an item made and dropped again and again
-    // would otherwise fault a fresh block in each time.
-    spare_ = b;
+  if (b->used == 0 && spares_ < kSpareBlocks) {
+    // Empty blocks stay up to a bound: the items of a paper that goes are
+    // often followed by as many of the next, and memory handed out once
+    // costs nothing to fill again, where fresh memory costs a fault.
+    b->spare = true;
+    ++spares_;
   } else if (b->used == 0) {
     if (b->listed) unlink(b);
     b->~Block();

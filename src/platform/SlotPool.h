@@ -3,7 +3,8 @@
 // made by the hundred thousand at once (the items of a paper taking a
 // quarter of a large bank). Fresh memory in ordinary pages is faulted in
 // and cleared page by page, which costs more than making the objects; a
-// huge page is one fault. A block goes back when its last slot does.
+// huge page is one fault. A block goes back when its last slot does,
+// once a few empty ones are kept.
 // Not thread-safe: made for objects of the window's thread.
 #include <cstddef>
 
@@ -29,7 +30,7 @@ class SlotPool {
   std::size_t slotSize_;
   std::size_t slotsPerBlock_;
   Block* withRoom_ = nullptr;  // blocks with a free slot, a list
-  Block* spare_ = nullptr;     // an empty block kept for the next item
+  std::size_t spares_ = 0;     // empty blocks kept for the next items
   std::size_t blocks_ = 0;
 };
 

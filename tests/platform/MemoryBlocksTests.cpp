@@ -12,7 +12,7 @@
 using namespace quorlin;
 
 // Slots never overlap, keep what was written in them, and the blocks go
-// back as their slots do, whatever the order; one empty block stays.
+// back as their slots do, whatever the order, once a few empty ones are kept.
 TEST(SlotPool, SlotsStayApartAndBlocksGoBackWithTheirLastSlot) {
   SlotPool pool(144);
   std::vector<unsigned char*> slots;
@@ -39,11 +39,20 @@ TEST(SlotPool, SlotsStayApartAndBlocksGoBackWithTheirLastSlot) {
   for (int i = 0; i < 1000; ++i) slots.push_back(static_cast<unsigned char*>(pool.take()));
   EXPECT_EQ(pool.blocks(), blocks);
   for (unsigned char* slot : slots) pool.give(slot);
-  EXPECT_EQ(pool.blocks(), 1u);
-  // The empty block serves the next slot.
-  void* again = pool.take();
-  EXPECT_EQ(pool.blocks(), 1u);
-  pool.give(again);
+  // Empty blocks stay for the next slots: as many again make no new one.
+  EXPECT_EQ(pool.blocks(), blocks);
+  slots.clear();
+  for (int i = 0; i < 40000; ++i) slots.push_back(static_cast<unsigned char*>(pool.take()));
+  EXPECT_EQ(pool.blocks(), blocks);
+  for (unsigned char* slot : slots) pool.give(slot);
+
+  // Up to a bound: beyond it an empty block goes back at once.
+  SlotPool large(std::size_t{1} << 20);  // a slot a block
+  std::vector<void*> one;
+  for (int i = 0; i < 40; ++i) one.push_back(large.take());
+  EXPECT_EQ(large.blocks(), 40u);
+  for (void* slot : one) large.give(slot);
+  EXPECT_EQ(large.blocks(), 32u);
 }
 
 // A big block given back serves the next big array of about its size, not
