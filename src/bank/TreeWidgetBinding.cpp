@@ -1,13 +1,13 @@
 #include "bank/TreeWidgetBinding.h"
 
-#include "bank/BoundTreeItem.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTreeWidget>
 
 #include <algorithm>
+
+#include "bank/BoundTreeItem.h"
 
 namespace quorlin::bank {
 

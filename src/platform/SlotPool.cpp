@@ -29,7 +29,6 @@ SlotPool::SlotPool(std::size_t slotSize) {
   constexpr std::size_t align = alignof(std::max_align_t);
   const std::size_t size = slotSize < sizeof(void*) ? sizeof(void*) : slotSize;
   slotSize_ = (size + align - 1) / align * align;
-  slotsPerBlock_ = (kBlockSize - sizeof(Block)) / slotSize_;
 }
 
 SlotPool::~SlotPool() {

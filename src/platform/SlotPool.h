@@ -28,7 +28,6 @@ class SlotPool {
   void unlink(Block* b);
 
   std::size_t slotSize_;
-  std::size_t slotsPerBlock_;
   Block* withRoom_ = nullptr;  // blocks with a free slot, a list
   std::size_t spares_ = 0;     // empty blocks kept for the next items
   std::size_t blocks_ = 0;

@@ -8,8 +8,8 @@
 
 #include "bank/BankLayout.h"
 #include "platform/ProgramFolder.h"
-#include "platform/text/TextViewSet.h"
 #include "wizard/DrawRandom.h"
+#include "wizard/QuestionNumbers.h"
 #include "wizard/RangeCandidates.h"
 
 namespace quorlin::wizard {
@@ -33,23 +33,16 @@ Candidates gatherCandidates(table::TableEngine& t, const std::vector<ExamPointRa
   const RecordRangeTests tests(criteria, t);
   Candidates out;
   out.ofRange.resize(ranges.size());
-  // Questions by number, seen through the texts kept in out.questions: a
-  // move of the vector leaves their characters where they are.
-  text::TextViewSet numbers;
+  QuestionNumbers numbers;
   const int document = t.fieldNumber(bank::kDocument);
   t.countMatching([&](const table::Record& r) {
     const std::vector<size_t>& covering = tests.covering(r);
     if (covering.empty()) return false;
-    const table::Value& value = r.field(document);
-    const QString copy = value.kind() == table::Value::Kind::Text ? QString() : value.toText();
-    const QStringView text = value.kind() == table::Value::Kind::Text ? value.textView() : QStringView(copy);
-    const std::size_t number = numbers.placeOrInsert(text, value.textTag(), [&] {
-      out.questions.push_back(value.toText());
-      return QStringView(out.questions.back());
-    });
+    const std::uint32_t number = numbers.numberOf(r.field(document));
     for (size_t k : covering) out.ofRange[k].push_back(static_cast<int>(number));
     return false;
   });
+  out.questions = numbers.takeTexts();
   return out;
 }
 

@@ -7,7 +7,7 @@
 
 #include "bank/BankLayout.h"
 #include "platform/text/Numbers.h"
-#include "platform/text/TextViewSet.h"
+#include "wizard/QuestionNumbers.h"
 
 namespace quorlin::wizard {
 namespace {
@@ -154,20 +154,10 @@ std::optional<QuestionRecords> QuestionRecords::readCurrent(table::TableEngine& 
     std::uint32_t number = 0;
   };
   std::array<Last, kFields> last{};
-  // Questions are mostly told apart by their 题目 alone: found through
-  // views of the texts, with room for all of them from the start.
+  // Questions are mostly told apart by their 题目 alone, with room for all
+  // of them from the start.
   Texts& documents = out.texts_[kDocumentField];
-  text::TextViewSet documentNumbers(records);
-  const auto documentNumber = [&](const table::Value& value) {
-    const QString made = value.kind() == table::Value::Kind::Text ? QString() : value.toText();
-    const QStringView text = value.kind() == table::Value::Kind::Text ? value.textView() : QStringView(made);
-    const long long at = documentNumbers.placeOf(text);
-    if (at >= 0) return static_cast<std::uint32_t>(at);
-    // The view kept looks into the copy kept: moving the list moves no characters.
-    documents.texts.push_back(value.kind() == table::Value::Kind::Text ? value.toText() : made);
-    documentNumbers.insert(documents.texts.back());
-    return static_cast<std::uint32_t>(documents.texts.size() - 1);
-  };
+  QuestionNumbers documentNumbers(records);
   // One pass over the records in memory; the routine keeps what it sees.
   engine.countMatching([&](const table::Record& r) {
     for (size_t f = 0; f < kFields; ++f) {
@@ -176,7 +166,7 @@ std::optional<QuestionRecords> QuestionRecords::readCurrent(table::TableEngine& 
       Last& l = last[f];
       if (value.kind() != table::Value::Kind::Text || view.data() != l.characters || view.size() != l.size) {
         l = {view.data(), view.size(),
-             f == kDocumentField ? documentNumber(value) : out.texts_[f].numberOf(value.toText())};
+             f == kDocumentField ? documentNumbers.numberOf(value) : out.texts_[f].numberOf(value.toText())};
         // Only a text the list keeps stays where it is.
         if (value.kind() != table::Value::Kind::Text) l.size = -1;
       }
@@ -185,6 +175,7 @@ std::optional<QuestionRecords> QuestionRecords::readCurrent(table::TableEngine& 
     out.limits_.push_back({r.field(difficulty).toNumber(), r.field(drawCount).toNumber()});
     return false;
   });
+  documents.texts = documentNumbers.takeTexts();
   out.groupRanges();
   out.countedIn_.assign(documents.texts.size(), 0);
   return out;

@@ -62,9 +62,12 @@ JoiningQuestions questionsJoiningPaper(const NumberedTree& tree, int paper, int 
   for (int row = 0; row < rows; ++row) {
     const QString& t = rowDocument(row);
     if (t.isEmpty() || present.contains(t)) continue;
-    // The set sees the characters of the list's copy.
-    out.documents.append(t);
-    if (!out.set.insert(out.documents.constLast())) out.documents.removeLast();
+    // A question new to the set joins the list, and the set sees the
+    // characters of the list's copy.
+    out.set.placeOrInsert(t, [&] {
+      out.documents.append(t);
+      return QStringView(out.documents.constLast());
+    });
   }
   return out;
 }

@@ -1,10 +1,9 @@
 #include "platform/table/Value.h"
 
-#include "platform/text/TextViewSet.h"
-
 #include <cmath>
 
 #include "platform/text/Numbers.h"
+#include "platform/text/TextViewSet.h"
 
 namespace quorlin::table {
 
