@@ -116,12 +116,27 @@ void storeAsWord97(const Reference<css::frame::XModel>& model, const QString& pa
   storable->storeToURL(toFileUrl(path), args);
 }
 
+// Runs prepare on the document, writes it to path as Word 97 and closes
+// it, whatever the office throws; false when that failed.
+template <class Prepare>
+bool storeAsWord97AndClose(const Reference<css::frame::XModel>& model, const QString& path, Prepare prepare) {
+  bool ok = false;
+  try {
+    prepare();
+    storeAsWord97(model, path);
+    ok = true;
+  } catch (const css::uno::Exception& e) {
+    qWarning("fixture: %s", qPrintable(toQString(e.Message)));
+  }
+  closeDocument(model);
+  return ok;
+}
+
 template <class Fill>
 bool writeDocument(OfficeConnection& office, const QString& path, Fill fill) {
   auto model = loadDocument(office, QStringLiteral("private:factory/swriter"), true);
   if (!model.is()) return false;
-  bool ok = false;
-  try {
+  return storeAsWord97AndClose(model, path, [&] {
     Writer w;
     w.doc.set(model, UNO_QUERY_THROW);
     w.text = w.doc->getText();
@@ -135,13 +150,7 @@ bool writeDocument(OfficeConnection& office, const QString& path, Fill fill) {
     tail->gotoEnd(false);
     tail->goLeft(1, true);
     tail->setString(OUString());
-    storeAsWord97(model, path);
-    ok = true;
-  } catch (const css::uno::Exception& e) {
-    qWarning("fixture: %s", qPrintable(toQString(e.Message)));
-  }
-  closeDocument(model);
-  return ok;
+  });
 }
 
 }  // namespace
@@ -209,15 +218,7 @@ bool writeFormattedQuestionDocument(OfficeConnection& office, const QString& pat
   file.close();
   auto model = loadDocument(office, scratch, true);
   if (!model.is()) return false;
-  bool ok = false;
-  try {
-    storeAsWord97(model, path);
-    ok = true;
-  } catch (const css::uno::Exception& e) {
-    qWarning("fixture: %s", qPrintable(toQString(e.Message)));
-  }
-  closeDocument(model);
-  return ok;
+  return storeAsWord97AndClose(model, path, [] {});
 }
 
 DocumentContent readDocument(OfficeConnection& office, const QString& path) {

@@ -252,19 +252,31 @@ TEST_F(OfficeLifetime, AnyOtherOfficeEndsWithAKilledProgram) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return officeGone(*n); }, 15000));
 }
 
+// In a child process: a headless office with a document, its keeper
+// killed. The child ends with 3 or 4 when that cannot be done.
+struct KeeperKilled {
+  std::shared_ptr<OfficeConnection> office;
+  OfficeNote note;
+};
+KeeperKilled startOfficeAndKillItsKeeper() {
+  QString error;
+  auto office = OfficeConnection::start(true, &error);
+  if (!office || !newWriterDocument(*office)) std::_Exit(3);
+  const OfficeNote n = noteOf(*office);
+  const pid_t keeper = keeperOf(n);
+  if (keeper <= 0) std::_Exit(4);
+  ::kill(keeper, SIGKILL);
+  return {office, n};
+}
+
 // A child process starts a headless office, kills its keeper, and then is
 // killed itself or runs on, doing nothing that would end the office. What
 // it started, once the child has ended.
 std::optional<OfficeNote> killKeeperOfOffice(const QString& note, bool programKilled) {
   QFile::remove(note);
   const auto statement = [&] {
-    QString error;
-    auto office = OfficeConnection::start(true, &error);
-    if (!office || !newWriterDocument(*office)) std::_Exit(3);
-    const OfficeNote n = noteOf(*office);
-    const pid_t keeper = keeperOf(n);
-    if (keeper <= 0) std::_Exit(4);
-    ::kill(keeper, SIGKILL);
+    const KeeperKilled started = startOfficeAndKillItsKeeper();
+    const OfficeNote& n = started.note;
     writeNote(note, {n});
     if (programKilled) ::kill(::getpid(), SIGKILL);
     const bool ended = QTest::qWaitFor([&] { return !testsupport::processExists(n.pid); }, 5000);
@@ -382,13 +394,8 @@ TEST_F(OfficeLifetime, TheNextStartRemovesAKilledOfficesFiles) {
   QFile::remove(note);
   EXPECT_EXIT(
       {
-        QString error;
-        auto office = OfficeConnection::start(true, &error);
-        if (!office || !newWriterDocument(*office)) std::_Exit(3);
-        const OfficeNote n = noteOf(*office);
-        const pid_t keeper = keeperOf(n);
-        if (keeper <= 0) std::_Exit(4);
-        ::kill(keeper, SIGKILL);
+        const KeeperKilled started = startOfficeAndKillItsKeeper();
+        const OfficeNote& n = started.note;
         ::kill(-n.pid, SIGKILL);
         writeNote(note, {n});
         std::_Exit(0);  // killed: no exit routine runs

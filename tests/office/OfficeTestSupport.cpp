@@ -124,21 +124,35 @@ QString documentText(OfficeDocument& doc) {
   }
 }
 
+namespace {
+
+// Each block of the document's text in order: a table, or a paragraph.
+// What the office throws goes to the caller.
+template <class OnTable, class OnParagraph>
+void forEachBlock(OfficeDocument& doc, OnTable onTable, OnParagraph onParagraph) {
+  Reference<css::text::XTextDocument> text(doc.model, UNO_QUERY_THROW);
+  Reference<css::container::XEnumerationAccess> access(text->getText(), UNO_QUERY_THROW);
+  auto en = access->createEnumeration();
+  while (en->hasMoreElements()) {
+    Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
+    if (Reference<css::text::XTextTable> table{element, UNO_QUERY}; table.is())
+      onTable(table);
+    else
+      onParagraph(element);
+  }
+}
+
+}  // namespace
+
 QStringList blocksOf(OfficeDocument& doc) {
   QStringList out;
   try {
-    Reference<css::text::XTextDocument> text(doc.model, UNO_QUERY_THROW);
-    Reference<css::container::XEnumerationAccess> access(text->getText(), UNO_QUERY_THROW);
-    auto en = access->createEnumeration();
-    while (en->hasMoreElements()) {
-      Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
-      if (Reference<css::text::XTextTable>(element, UNO_QUERY).is()) {
-        out << QStringLiteral("[表]");
-        continue;
-      }
-      Reference<css::text::XTextRange> para(element, UNO_QUERY_THROW);
-      out << toQString(para->getString());
-    }
+    forEachBlock(
+        doc, [&](const Reference<css::text::XTextTable>&) { out << QStringLiteral("[表]"); },
+        [&](const Reference<css::uno::XInterface>& element) {
+          Reference<css::text::XTextRange> para(element, UNO_QUERY_THROW);
+          out << toQString(para->getString());
+        });
   } catch (...) {
   }
   return out;
@@ -177,18 +191,13 @@ QString propertiesOf(const Reference<css::beans::XPropertySet>& props, std::init
 QStringList formattingOf(OfficeDocument& doc) {
   QStringList out;
   try {
-    Reference<css::text::XTextDocument> text(doc.model, UNO_QUERY_THROW);
-    Reference<css::container::XEnumerationAccess> access(text->getText(), UNO_QUERY_THROW);
-    auto en = access->createEnumeration();
-    while (en->hasMoreElements()) {
-      Reference<css::uno::XInterface> element(en->nextElement(), UNO_QUERY);
-      if (Reference<css::text::XTextTable> table{element, UNO_QUERY}; table.is()) {
-        QStringList cells;
-        for (const OUString& name : table->getCellNames())
-          cells << toQString(Reference<css::text::XText>(table->getCellByName(name), UNO_QUERY_THROW)->getString());
-        out << QStringLiteral("[表 %1] ").arg(table->getCellNames().getLength()) + cells.join(QLatin1Char('|'));
-        continue;
-      }
+    const auto onTable = [&](const Reference<css::text::XTextTable>& table) {
+      QStringList cells;
+      for (const OUString& name : table->getCellNames())
+        cells << toQString(Reference<css::text::XText>(table->getCellByName(name), UNO_QUERY_THROW)->getString());
+      out << QStringLiteral("[表 %1] ").arg(table->getCellNames().getLength()) + cells.join(QLatin1Char('|'));
+    };
+    const auto onParagraph = [&](const Reference<css::uno::XInterface>& element) {
       Reference<css::beans::XPropertySet> paragraph(element, UNO_QUERY_THROW);
       QString line = QStringLiteral("¶ ") + propertiesOf(paragraph, {"ParaStyleName", "ListLabelString", "ParaAdjust",
                                                                       "ParaLeftMargin", "ParaFirstLineIndent"});
@@ -205,7 +214,8 @@ QStringList formattingOf(OfficeDocument& doc) {
                                    "CharHeight", "CharHeightAsian", "CharColor", "CharFontName", "CharFontNameAsian"});
       }
       out << line;
-    }
+    };
+    forEachBlock(doc, onTable, onParagraph);
   } catch (const css::uno::Exception& e) {
     out << QStringLiteral("failed: ") + toQString(e.Message);
   }

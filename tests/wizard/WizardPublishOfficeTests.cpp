@@ -49,6 +49,17 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Reads the paper out of the window's paper Word as the window closes, before
 // its closing lets go of that Word.
+// Once the header step shows (modal, from the 试卷 menu), ticks its source
+// box when asked and presses 发布.
+void publishOnceTheHeaderStepShows(bool showSource) {
+  QTimer::singleShot(0, [showSource] {
+    auto* step = qobject_cast<PaperHeaderStep*>(QApplication::activeModalWidget());
+    ASSERT_NE(step, nullptr);
+    if (showSource) step->showSourceCheck->click();
+    step->publishButton->click();
+  });
+}
+
 class PaperAtClose : public QObject {
  public:
   explicit PaperAtClose(workbench::PaperWorkbenchWindow& w) : window_(w) { w.installEventFilter(this); }
@@ -105,12 +116,7 @@ TEST(WizardPublishOffice, TheWizardPaperIsPublishedWithItsHeaderAndSourceLines) 
   std::vector<QStringList> broughtForward;
   office::setBringToFrontObserver(
       [&](const office::WordDocument& document) { broughtForward.push_back(blocksOf(*document.document())); });
-  QTimer::singleShot(0, [] {
-    auto* step = qobject_cast<PaperHeaderStep*>(QApplication::activeModalWidget());
-    ASSERT_NE(step, nullptr);
-    step->showSourceCheck->click();
-    step->publishButton->click();
-  });
+  publishOnceTheHeaderStepShows(true);
   w->publishPaperMenu();
   EXPECT_TRUE(paper.closed);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -162,11 +168,7 @@ TEST(WizardPublishOffice, AWriterLostWhilePublishingLeavesStepTwoOpenAndTellsThe
   QPointer<workbench::PaperWorkbenchWindow> w = openWizardWorkbench(&main);
   ASSERT_FALSE(w.isNull());
   testsupport::WriterLoss loss(SIGKILL, bank.files.questionFolder);
-  QTimer::singleShot(0, [] {
-    auto* step = qobject_cast<PaperHeaderStep*>(QApplication::activeModalWidget());
-    ASSERT_NE(step, nullptr);
-    step->publishButton->click();
-  });
+  publishOnceTheHeaderStepShows(false);
   w->publishPaperMenu();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_TRUE(loss.sent()) << "publishing ended before the Writer was lost";
@@ -226,11 +228,7 @@ TEST(WizardPublishOffice, PublishingAsksAboutWhatTheTeacherTypedInTheEditingWrit
 
   ui::boxscript::clearShown();
   ui::boxscript::answer(ui::BoxAnswer::Cancel);
-  QTimer::singleShot(0, [] {
-    auto* step = qobject_cast<PaperHeaderStep*>(QApplication::activeModalWidget());
-    ASSERT_NE(step, nullptr);
-    step->publishButton->click();
-  });
+  publishOnceTheHeaderStepShows(false);
   w->publishPaperMenu();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_FALSE(w.isNull());

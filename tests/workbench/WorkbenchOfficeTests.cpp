@@ -238,6 +238,12 @@ TEST_F(WorkbenchOffice, SavingAnEditedQuestionRewritesItsPreviewInEveryRecord) {
             bank::documentPath(files().questionFolder, QStringLiteral("2.doc")));
 }
 
+// However a test ends, the editing Writer ends before its display.
+struct EditorEnds {
+  PaperWorkbenchWindow& window;
+  ~EditorEnds() { closeEditorWord(window.wordApp1(), window.wordDocs1()); }
+};
+
 // A document the teacher made in the Writer editing a question and typed
 // into: 修改试题 on another row, and publishing, ask about it before they end
 // that Writer. 取消 keeps the Writer with the document (nothing else
@@ -245,11 +251,7 @@ TEST_F(WorkbenchOffice, SavingAnEditedQuestionRewritesItsPreviewInEveryRecord) {
 TEST_F(WorkbenchOffice, EndingTheEditingWriterAsksAboutWhatTheTeacherTypedThere) {
   testsupport::VirtualDisplay display;
   ASSERT_TRUE(display.running());
-  // However the test ends, the editing Writer ends before its display.
-  struct EndEditor {
-    PaperWorkbenchWindow& window;
-    ~EndEditor() { closeEditorWord(window.wordApp1(), window.wordDocs1()); }
-  } endEditor{w()};
+  const EditorEnds endEditor{w()};
   const auto activePath = [this] {
     auto active = wordActiveDocument(w().wordDocs1());
     return active ? active->path() : QStringLiteral("(none)");
@@ -304,10 +306,7 @@ TEST_F(WorkbenchOffice, EndingTheEditingWriterAsksAboutWhatTheTeacherTypedThere)
 TEST_F(WorkbenchOffice, TheEditedQuestionSavedOnTheWayOutGetsItsPreview) {
   testsupport::VirtualDisplay display;
   ASSERT_TRUE(display.running());
-  struct EndEditor {
-    PaperWorkbenchWindow& window;
-    ~EndEditor() { closeEditorWord(window.wordApp1(), window.wordDocs1()); }
-  } endEditor{w()};
+  const EditorEnds endEditor{w()};
   struct Way {
     QString name;
     std::function<void()> end;
