@@ -19,12 +19,12 @@ namespace {
 using DrawRecords = table::BigVector<table::Value>;
 constexpr size_t kDrawFields = 2;
 
-// Every range's candidates, found in one pass over the question table: per
-// range the questions (题目) of its candidates in record order, each as its
-// number in `questions`.
+// Every range's candidates, found in one pass over the question table: the
+// records any range covers, in record order, with their questions (题目)
+// numbered, and per range its candidates among them.
 struct Candidates {
-  std::vector<std::vector<int>> ofRange;
-  std::vector<QString> questions;
+  std::vector<std::vector<std::uint32_t>> ofRange;
+  QuestionNumbers records;
 };
 
 Candidates gatherCandidates(table::TableEngine& t, const std::vector<ExamPointRange>& ranges) {
@@ -33,16 +33,16 @@ Candidates gatherCandidates(table::TableEngine& t, const std::vector<ExamPointRa
   const RecordRangeTests tests(criteria, t);
   Candidates out;
   out.ofRange.resize(ranges.size());
-  QuestionNumbers numbers;
   const int document = t.fieldNumber(bank::kDocument);
   t.countMatching([&](const table::Record& r) {
     const std::vector<size_t>& covering = tests.covering(r);
     if (covering.empty()) return false;
-    const std::uint32_t number = numbers.numberOf(r.field(document));
-    for (size_t k : covering) out.ofRange[k].push_back(static_cast<int>(number));
+    const auto record = static_cast<std::uint32_t>(out.records.added());
+    out.records.add(r.field(document));
+    for (size_t k : covering) out.ofRange[k].push_back(record);
     return false;
   });
-  out.questions = numbers.takeTexts();
+  out.records.number();
   return out;
 }
 
@@ -53,11 +53,11 @@ RangeDraw drawRange(const Candidates& all, size_t rangeNumber, const ExamPointRa
                     std::vector<char>& taken, std::vector<size_t>& offeredBy) {
   RangeDraw range;
   range.firstCandidate = static_cast<int>(records.size() / kDrawFields) + 1;
-  const std::vector<int>& candidates = all.ofRange[rangeNumber];
+  const std::vector<std::uint32_t>& candidates = all.ofRange[rangeNumber];
   range.candidates = static_cast<int>(candidates.size());
-  for (int question : candidates) {
+  for (const std::uint32_t record : candidates) {
     records.emplace_back(false);
-    records.emplace_back(all.questions[static_cast<size_t>(question)]);
+    records.emplace_back(all.records.addedDocument(record));
   }
 
   // Offered to the picks: the first candidate of every question not taken,
@@ -65,7 +65,7 @@ RangeDraw drawRange(const Candidates& all, size_t rangeNumber, const ExamPointRa
   // likelier for it. Positions among the candidates, in record order.
   std::vector<int> offered;
   for (size_t k = 0; k < candidates.size(); ++k) {
-    const auto question = static_cast<size_t>(candidates[k]);
+    const size_t question = all.records.numberOf(candidates[k]);
     if (offeredBy[question] == rangeNumber + 1) continue;
     offeredBy[question] = rangeNumber + 1;
     if (!taken[question]) offered.push_back(static_cast<int>(k));
@@ -81,7 +81,7 @@ RangeDraw drawRange(const Candidates& all, size_t rangeNumber, const ExamPointRa
     const int position = offered[static_cast<size_t>(k)];
     range.picks.push_back(range.firstCandidate + position);
     records[static_cast<size_t>(range.firstCandidate - 1 + position) * kDrawFields] = table::Value(true);
-    taken[static_cast<size_t>(candidates[static_cast<size_t>(position)])] = 1;
+    taken[all.records.numberOf(candidates[static_cast<size_t>(position)])] = 1;
   }
   return range;
 }
@@ -102,11 +102,13 @@ DrawResult drawQuestions(const std::vector<ExamPointRange>& ranges, const QStrin
     result.tablesOpened = true;
     t.selectTable(kQuestionSourceAlias);
     const Candidates candidates = gatherCandidates(t, ranges);
-    std::vector<char> taken(candidates.questions.size(), 0);
-    std::vector<size_t> offeredBy(candidates.questions.size(), 0);
+    // The question table stays as it is until the records below are made:
+    // they copy its 题目 values.
+    std::vector<char> taken(candidates.records.size(), 0);
+    std::vector<size_t> offeredBy(candidates.records.size(), 0);
     DrawRecords records;
     size_t total = 0;
-    for (const std::vector<int>& c : candidates.ofRange) total += c.size();
+    for (const std::vector<std::uint32_t>& c : candidates.ofRange) total += c.size();
     records.reserve(total * kDrawFields);
     for (size_t k = 0; k < ranges.size(); ++k)
       result.ranges.push_back(drawRange(candidates, k, ranges[k], records, taken, offeredBy));

@@ -154,19 +154,20 @@ std::optional<QuestionRecords> QuestionRecords::readCurrent(table::TableEngine& 
     std::uint32_t number = 0;
   };
   std::array<Last, kFields> last{};
-  // Questions are mostly told apart by their 题目 alone, with room for all
-  // of them from the start.
+  // Questions are mostly told apart by their 题目 alone: every record's is
+  // numbered once the pass is over.
   Texts& documents = out.texts_[kDocumentField];
-  QuestionNumbers documentNumbers(records);
+  QuestionNumbers documentNumbers;
+  documentNumbers.reserve(records);
   // One pass over the records in memory; the routine keeps what it sees.
   engine.countMatching([&](const table::Record& r) {
-    for (size_t f = 0; f < kFields; ++f) {
+    documentNumbers.add(r.field(numbers[kDocumentField]));
+    for (size_t f = 0; f < kDocumentField; ++f) {
       const table::Value& value = r.field(numbers[f]);
       const QStringView view = value.textView();
       Last& l = last[f];
       if (value.kind() != table::Value::Kind::Text || view.data() != l.characters || view.size() != l.size) {
-        l = {view.data(), view.size(),
-             f == kDocumentField ? documentNumbers.numberOf(value) : out.texts_[f].numberOf(value.toText())};
+        l = {view.data(), view.size(), out.texts_[f].numberOf(value.toText())};
         // Only a text the list keeps stays where it is.
         if (value.kind() != table::Value::Kind::Text) l.size = -1;
       }
@@ -175,7 +176,9 @@ std::optional<QuestionRecords> QuestionRecords::readCurrent(table::TableEngine& 
     out.limits_.push_back({r.field(difficulty).toNumber(), r.field(drawCount).toNumber()});
     return false;
   });
-  documents.texts = documentNumbers.takeTexts();
+  const table::BigVector<std::uint32_t>& questionOf = documentNumbers.number();
+  out.fields_[kDocumentField].assign(questionOf.begin(), questionOf.end());
+  documents.texts = documentNumbers.texts();
   out.groupRanges();
   out.countedIn_.assign(documents.texts.size(), 0);
   return out;

@@ -5,6 +5,7 @@
 #include "platform/text/TextViewSet.h"
 #include "platform/table/Value.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace quorlin::text;
@@ -129,9 +130,10 @@ TEST(TextViewSet, FindsEveryTextItHoldsAndNoOtherAtEverySize) {
   }
 }
 
-// A value keeps the tag of the text it holds now, through every way a
-// value is copied, moved, swapped and assigned over; a stale tag would hide
-// a question from the set it is looked up in.
+// A value keeps the tag of the text it holds now, and whether it is all
+// ASCII, through every way a value is copied, moved, swapped and assigned
+// over; a stale tag would hide a question from the set it is looked up in,
+// and a stale ASCII mark would let a text too long for its field through.
 TEST(TextViewSet, ValuesKeepTheTagOfTheTextTheyHoldNow) {
   using quorlin::table::Value;
   const auto tagged = [](const Value& v) {
@@ -139,8 +141,12 @@ TEST(TextViewSet, ValuesKeepTheTagOfTheTextTheyHoldNow) {
     return v;
   };
   const auto fresh = [](const Value& v) { return TextViewSet::tagOf(v.toText()); };
+  const auto ascii = [](const Value& v) {
+    const QString t = v.toText();
+    return std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; });
+  };
   Value a = tagged(Value(QStringLiteral("12.doc")));
-  Value b = tagged(Value(QStringLiteral("3456.doc")));
+  Value b = tagged(Value(QStringLiteral("第3456题.doc")));
   Value n = tagged(Value(42));
   std::vector<Value> held;
   for (int i = 0; i < 100; ++i) held.push_back(tagged(Value(QStringLiteral("%1.doc").arg(i))));  // moved as it grows
@@ -155,6 +161,9 @@ TEST(TextViewSet, ValuesKeepTheTagOfTheTextTheyHoldNow) {
   std::swap(a, moved);
   Value numberText = tagged(Value(QStringLiteral("x")));
   numberText = tagged(Value(std::int64_t{77}));
-  for (const Value* v : {&a, &b, &n, &t, &moved, &numberText}) EXPECT_EQ(v->textTag(), fresh(*v)) << v->toText().toStdString();
+  for (const Value* v : {&a, &b, &n, &t, &moved, &numberText}) {
+    EXPECT_EQ(v->textTag(), fresh(*v)) << v->toText().toStdString();
+    EXPECT_EQ(v->isAscii(), ascii(*v)) << v->toText().toStdString();
+  }
   for (const Value& v : held) EXPECT_EQ(v.textTag(), fresh(v));
 }

@@ -331,6 +331,18 @@ TEST_F(TableEngineTest, TextIsCutToTheFieldWidthInGbkBytes) {
   EXPECT_EQ(tables().readField(1).toText(), QStringLiteral("abc一二"));
   tables().replaceMatching(anyRecord(), {{"名称", "a一二三四"}});
   EXPECT_EQ(tables().readField(1).toText(), QStringLiteral("a一二三"));
+  // Texts whose characters were read before, handed over flat as copies
+  // that keep what was found of them.
+  const Value mixed(QStringLiteral("abc一二三")), ascii(QStringLiteral("abcdefghi"));
+  mixed.textTag();
+  ascii.textTag();
+  BigVector<Value> flat;
+  for (const Value& v : {mixed, Value(1), Value(false), ascii, Value(2), Value(false)}) flat.push_back(v);
+  ASSERT_TRUE(tables().replaceAllRecords(std::move(flat), 3));
+  tables().goToRecord(1);
+  EXPECT_EQ(tables().readField(1).toText(), QStringLiteral("abc一二"));
+  tables().goToRecord(2);
+  EXPECT_EQ(tables().readField(1).toText(), QStringLiteral("abcdefgh"));
 }
 
 TEST_F(TableEngineTest, AppendModifyAndReplace) {

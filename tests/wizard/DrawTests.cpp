@@ -5,14 +5,18 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <deque>
 #include <set>
+#include <unordered_map>
 
 #include "WizardTestSupport.h"
 #include "platform/RunState.h"
 #include "platform/table/TableEngine.h"
+#include "platform/text/TextViewSet.h"
 #include "wizard/Draw.h"
 #include "wizard/DrawRandom.h"
 #include "wizard/ExamPointRange.h"
+#include "wizard/QuestionNumbers.h"
 #include "wizard/RangeCandidates.h"
 
 namespace quorlin::wizard {
@@ -244,6 +248,39 @@ TEST_F(DrawTest, ADrawThatCannotOpenTheQuestionTableKeepsThePreviousDraw) {
   EXPECT_FALSE(result.tablesOpened);
   EXPECT_EQ(drawRecords(drawTablePath()), before);
   EXPECT_FALSE(table::tables().hasCurrentTable());
+}
+
+// Questions are told apart by their text alone: not by where its characters
+// are, not by the kind of value, and not by the tag they are sorted by, which
+// two different texts can share.
+TEST(QuestionNumbers, NumbersByTextInTheOrderFirstAdded) {
+  QString clash[2];
+  std::unordered_map<std::uint32_t, QString> byTag;
+  for (int i = 0; clash[0].isEmpty() && i < 2000000; ++i) {
+    const QString text = QStringLiteral("%1.doc").arg(i);
+    const auto [at, fresh] = byTag.emplace(text::TextViewSet::tagOf(text), text);
+    if (!fresh) clash[0] = at->second, clash[1] = text;
+  }
+  ASSERT_FALSE(clash[0].isEmpty());
+  ASSERT_EQ(text::TextViewSet::tagOf(clash[0]), text::TextViewSet::tagOf(clash[1]));
+
+  const QString one = u("1.doc");
+  std::deque<table::Value> records;  // as a table holds them: each in place
+  for (const table::Value& v :
+       {table::Value(one), table::Value(clash[1]), table::Value(one), table::Value(QString(one.constData(), one.size())),
+        table::Value(u("1") + u(".doc")), table::Value(clash[0]), table::Value(12), table::Value(u("12")),
+        table::Value(), table::Value(QString()), table::Value(QString(clash[1].constData(), clash[1].size())),
+        table::Value(u("题目")), table::Value(u("题") + u("目"))})
+    records.push_back(v);
+  records.back().textTag();  // a tag already worked out counts the same
+  QuestionNumbers numbers;
+  for (const table::Value& v : records) numbers.add(v);
+  numbers.number();
+  const std::vector<std::uint32_t> expected = {0, 1, 0, 0, 0, 2, 3, 3, 4, 4, 1, 5, 5};
+  ASSERT_EQ(numbers.added(), expected.size());
+  for (size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(numbers.numberOf(r), expected[r]) << r;
+  EXPECT_EQ(numbers.texts(), (std::vector<QString>{one, clash[1], clash[0], u("12"), QString(), u("题目")}));
+  EXPECT_EQ(&numbers.document(1), &records[1]);
 }
 
 TEST(RangeList, EmptyWhenNoRowOrTheFirstHasNoName) {

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "platform/table/BackgroundWrite.h"
 #include "platform/table/KeptRecords.h"
@@ -842,15 +844,19 @@ bool TableEngine::replaceAllRecords(BigVector<Value> values, size_t width) {
   if (count >= kBackgroundRecords && !s->file->readOnly()) {
     // An emptied table numbers its new records from 1; the write checks it.
     for (size_t i = 1; i <= count; ++i) ids.push_back(static_cast<std::int64_t>(i));
-    s->values = std::move(values);
+    // The records replaced are let go beside the window too: each lets go
+    // of its share of a text, and those lie far apart in a large table.
+    auto replaced = std::make_shared<BigVector<Value>>(std::exchange(s->values, std::move(values)));
     // The write reads the records where the table keeps them: every later
     // change of them settles the write first, and the table ends only
     // after its write has.
     const BigVector<Value>* written = &s->values;
-    impl_->startWrite(*s, [written, expected = ids](TableFile& file) {
+    impl_->startWrite(*s, [written, expected = ids, replaced](TableFile& file) {
       std::vector<std::int64_t> got;
       got.reserve(expected.size());
-      return writeAllRecords(file, *written, expected.size(), got, &expected);
+      const bool ok = writeAllRecords(file, *written, expected.size(), got, &expected);
+      BigVector<Value>().swap(*replaced);
+      return ok;
     });
   } else {
     if (!writeAllRecords(*s->file, values, count, ids)) return false;

@@ -294,10 +294,10 @@ void fitInPlace(const FieldDef& field, Value& value) {
   }
   if (kind != Value::Kind::Text || field.width <= 0) return;
   // Read where it stands: most texts fit, and a copy of each would cost more.
+  // The size is held in the value; whether the characters are all ASCII is
+  // read from them at most once, however often the text is copied.
   const QStringView text = value.textView();
-  if (text.size() <= field.width &&
-      std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
-    return;
+  if (text.size() <= field.width && value.isAscii()) return;
   QString cut = text::cutToGbkBytes(value.toText(), field.width);
   if (cut.size() != text.size()) value = Value(std::move(cut));
 }

@@ -1,5 +1,6 @@
 #include "platform/table/Value.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/text/Numbers.h"
@@ -8,11 +9,27 @@
 namespace quorlin::table {
 
 std::uint32_t Value::textTag() const {
-  std::uint32_t known = tag();
-  if (known != 0) return known;
-  known = kind_ == Kind::Text ? text::TextViewSet::tagOf(text_) : text::TextViewSet::tagOf(toText());
-  setTag(known);  // a text whose tag is 0 works it out every time
-  return known;
+  std::uint32_t tag = tag_.load(std::memory_order_relaxed);
+  if (tag != 0) return tag;
+  tag = kind_ == Kind::Text ? text::TextViewSet::tagOf(text_) : text::TextViewSet::tagOf(toText());
+  tag_.store(tag, std::memory_order_relaxed);  // a text whose tag is 0 works it out every time
+  // The characters were just read: what a later fit asks of them costs
+  // nothing now.
+  workOutAscii();
+  return tag;
+}
+
+bool Value::isAscii() const {
+  workOutAscii();
+  return ascii_.load(std::memory_order_relaxed) == kAscii;
+}
+
+void Value::workOutAscii() const {
+  if (ascii_.load(std::memory_order_relaxed) != kUnknown) return;
+  // A number's text is digits, sign, point and exponent: ASCII.
+  const bool ascii = kind_ != Kind::Text ||
+                     std::all_of(text_.cbegin(), text_.cend(), [](QChar c) { return c.unicode() < 0x80; });
+  ascii_.store(ascii ? kAscii : kNotAscii, std::memory_order_relaxed);
 }
 
 QString Value::toText() const {

@@ -14,7 +14,7 @@ enum FieldType : int { kText = 10, kInteger = 3, kLogical = 7 };
 
 class Value {
  public:
-  enum class Kind { Null, Text, Integer, Real, Logical };
+  enum class Kind : std::uint8_t { Null, Text, Integer, Real, Logical };
 
   Value() : integer_(0) {}
   Value(const QString& text) : text_(text), kind_(Kind::Text) {}                // NOLINT
@@ -25,11 +25,17 @@ class Value {
   Value(double number) : real_(number), kind_(Kind::Real) {}                    // NOLINT
   Value(bool flag) : integer_(flag ? 1 : 0), kind_(Kind::Logical) {}            // NOLINT
 
-  Value(const Value& other) : kind_(other.kind_), tag_(other.tag()) { copyFrom(other); }
-  Value(Value&& other) noexcept : kind_(other.kind_), tag_(other.tag()) { takeFrom(other); }
+  Value(const Value& other) : kind_(other.kind_) {
+    setKnown(other.known());
+    copyFrom(other);
+  }
+  Value(Value&& other) noexcept : kind_(other.kind_) {
+    setKnown(other.known());
+    takeFrom(other);
+  }
   Value& operator=(const Value& other) {
     if (this == &other) return *this;
-    setTag(other.tag());
+    setKnown(other.known());
     if (kind_ == Kind::Text && other.kind_ == Kind::Text) {
       text_ = other.text_;
       return *this;
@@ -43,12 +49,12 @@ class Value {
     if (this == &other) return *this;
     if (kind_ == Kind::Text && other.kind_ == Kind::Text) {
       text_.swap(other.text_);
-      const std::uint32_t mine = tag();
-      setTag(other.tag());
-      other.setTag(mine);
+      const Known mine = known();
+      setKnown(other.known());
+      other.setKnown(mine);
       return *this;
     }
-    setTag(other.tag());
+    setKnown(other.known());
     release();
     kind_ = other.kind_;
     takeFrom(other);
@@ -70,6 +76,9 @@ class Value {
   // kept once worked out: the texts of a large table are looked up by the
   // hundred thousand, and their characters lie far apart in memory.
   std::uint32_t textTag() const;
+  // True when every character of the text (toText) is ASCII, the empty
+  // text included; kept once worked out, as the tag is.
+  bool isAscii() const;
   // Number of the value: a text is read by the number-reading rule
   // (empty or non-numeric 0), a logical is 1 or 0, null is 0.
   double toNumber() const;
@@ -104,8 +113,19 @@ class Value {
     if (kind_ == Kind::Text) text_.~QString();
   }
 
-  std::uint32_t tag() const { return tag_.load(std::memory_order_relaxed); }
-  void setTag(std::uint32_t tag) const { tag_.store(tag, std::memory_order_relaxed); }
+  // What is known of the text: its tag (0 until worked out) and whether it
+  // is all ASCII (kUnknown until worked out). A copy of the value knows it too.
+  enum : std::uint8_t { kUnknown, kAscii, kNotAscii };
+  struct Known {
+    std::uint32_t tag;
+    std::uint8_t ascii;
+  };
+  Known known() const { return {tag_.load(std::memory_order_relaxed), ascii_.load(std::memory_order_relaxed)}; }
+  void setKnown(Known k) const {
+    tag_.store(k.tag, std::memory_order_relaxed);
+    ascii_.store(k.ascii, std::memory_order_relaxed);
+  }
+  void workOutAscii() const;
 
   union {
     QString text_;
@@ -113,8 +133,9 @@ class Value {
     double real_;
   };
   Kind kind_ = Kind::Null;
-  // 0 until worked out. Kept in room the value has anyway; the thread that
-  // writes a table in the background may read values meanwhile.
+  // Kept in room the value has anyway; the thread that writes a table in
+  // the background may read values meanwhile.
+  mutable std::atomic<std::uint8_t> ascii_{kUnknown};
   mutable std::atomic<std::uint32_t> tag_{0};
 };
 
