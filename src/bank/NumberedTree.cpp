@@ -30,24 +30,25 @@ void NumberedTree::setText(int number, const QString& text) {
 std::vector<int> NumberedTree::remove(int number) {
   std::vector<int> removed;
   if (number <= 0 || number >= count()) return removed;
-  // Parents come before their children, so one ascending pass finds the subtree.
+  // Parents come before their children, so one ascending pass finds the
+  // subtree. The items kept close up where they are: the room stays for
+  // the next items, which a large paper would otherwise fill afresh.
   std::vector<bool> gone(items_.size(), false);
   std::vector<int> newNumber(items_.size(), -1);
-  std::vector<TreeItem> kept;
-  kept.reserve(items_.size());
+  std::size_t kept = 0;
   for (int n = 0; n < count(); ++n) {
-    const TreeItem& it = item(n);
+    TreeItem& it = items_[static_cast<std::size_t>(n)];
     gone[n] = n == number || (n > number && it.parent >= 0 && gone[it.parent]);
     if (gone[n]) {
       removed.push_back(n);
       continue;
     }
-    newNumber[n] = static_cast<int>(kept.size());
-    TreeItem moved = it;
-    if (moved.parent >= 0) moved.parent = newNumber[moved.parent];
-    kept.push_back(moved);
+    newNumber[n] = static_cast<int>(kept);
+    if (it.parent >= 0) it.parent = newNumber[it.parent];
+    if (kept != static_cast<std::size_t>(n)) items_[kept] = std::move(it);
+    ++kept;
   }
-  items_ = std::move(kept);
+  items_.resize(kept);
   return removed;
 }
 

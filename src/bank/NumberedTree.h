@@ -31,6 +31,8 @@ class NumberedTree {
 
   // Adds a child of `parent` as the next number; -1 when there is no such parent.
   int add(int parent, const QString& text, int image, int selectedImage);
+  // Room for this many items in all, made at once.
+  void reserve(int items) { items_.reserve(static_cast<std::size_t>(items)); }
   void setText(int number, const QString& text);
   // Removes the item and its subtree; the root cannot be removed. The numbers
   // removed, in ascending order.

@@ -38,6 +38,8 @@ void TreeWidgetBinding::mirrorFrom(int first) {
   // Items are made apart and put in by runs under one parent: the widget
   // takes a run at once, however many thousand items it holds.
   QList<QTreeWidgetItem*> run;  // owned here until put in
+  run.reserve(model_.count() - first);
+  items_.reserve(static_cast<std::size_t>(model_.count()));
   int runParent = -1;
   const auto putIn = [&] {
     if (run.isEmpty()) return;
@@ -77,6 +79,9 @@ int TreeWidgetBinding::add(int parent, const QString& text, int image, int selec
 int TreeWidgetBinding::addChildren(int parent, const QStringList& texts, int image, int selectedImage) {
   if (!model_.isValid(parent) || texts.isEmpty()) return -1;
   const int first = model_.count();
+  // Room for them all at once: growing step by step copies a large paper's
+  // items again and again into fresh memory.
+  model_.reserve(first + static_cast<int>(texts.size()));
   for (const QString& text : texts) model_.add(parent, text, image, selectedImage);
   mirrorFrom(first);
   return first;

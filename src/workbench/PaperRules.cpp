@@ -58,17 +58,20 @@ JoiningQuestions questionsJoiningPaper(const NumberedTree& tree, int paper, int 
   const std::vector<int> children = tree.children(paper);
   text::TextViewSet present(children.size());
   for (int child : children) present.insert(tree.item(child).text);
-  out.set.reserve(static_cast<std::size_t>(rows));
+  std::vector<int> joining;
+  joining.reserve(static_cast<std::size_t>(rows));
   for (int row = 0; row < rows; ++row) {
     const QString& t = rowDocument(row);
-    if (t.isEmpty() || present.contains(t)) continue;
-    // A question new to the set joins the list, and the set sees the
-    // characters of the list's copy.
-    out.set.placeOrInsert(t, [&] {
-      out.documents.append(t);
-      return QStringView(out.documents.constLast());
-    });
+    if (!t.isEmpty() && !present.contains(t)) joining.push_back(row);
   }
+  // A question new to the set joins the list, and the set sees the
+  // characters of the list's copy.
+  out.set.fill(
+      joining.size(), [&](std::size_t i) { return QStringView(rowDocument(joining[i])); },
+      [&](std::size_t i) {
+        out.documents.append(rowDocument(joining[i]));
+        return QStringView(out.documents.constLast());
+      });
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/table/Value.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 using namespace quorlin::text;
@@ -127,6 +128,49 @@ TEST(TextViewSet, FindsEveryTextItHoldsAndNoOtherAtEverySize) {
     EXPECT_EQ(found, size);
     EXPECT_EQ(wrong, 0) << size;
     EXPECT_FALSE(set.contains(QString()));
+  }
+}
+
+// Filled at once, a set holds what inserting the texts one by one gives:
+// the same places, each text once, texts that share a tag told apart, and
+// a set that held texts before still finds them.
+TEST(TextViewSet, FilledAtOnceAsInsertedOneByOne) {
+  QString clash[2];
+  std::unordered_map<std::uint32_t, QString> byTag;
+  for (int i = 0; clash[0].isEmpty() && i < 2000000; ++i) {
+    const QString text = QStringLiteral("%1.doc").arg(i);
+    const auto [at, fresh] = byTag.emplace(TextViewSet::tagOf(text), text);
+    if (!fresh) clash[0] = at->second, clash[1] = text;
+  }
+  ASSERT_FALSE(clash[0].isEmpty());
+  for (const int size : {0, 1, 7, 100, 5000, 70000}) {
+    SCOPED_TRACE(size);
+    std::vector<QString> texts;
+    for (int i = 0; i < size; ++i) {
+      texts.push_back(QStringLiteral("第%1题.doc").arg(i % 3 == 2 ? i - 1 : i));  // every third repeats the one before
+      if (i % 1000 == 5) texts.push_back(clash[i / 1000 % 2]);
+    }
+    for (const bool heldBefore : {false, true}) {
+      TextViewSet one, all;
+      if (heldBefore) {
+        one.insert(clash[1]);
+        all.insert(clash[1]);
+      }
+      for (const QString& t : texts) one.insert(t);
+      std::vector<std::size_t> kept;
+      all.fill(
+          texts.size(), [&](std::size_t i) { return QStringView(texts[i]); },
+          [&](std::size_t i) {
+            kept.push_back(i);
+            return QStringView(texts[i]);
+          });
+      ASSERT_EQ(all.size(), one.size());
+      for (std::size_t place = 0; place < all.size(); ++place) ASSERT_EQ(all.at(place), one.at(place)) << place;
+      for (std::size_t k = 1; k < kept.size(); ++k) ASSERT_LT(kept[k - 1], kept[k]);
+      for (const QString& t : texts) ASSERT_EQ(all.placeOf(t), one.placeOf(t)) << t.toStdString();
+      EXPECT_EQ(all.contains(clash[1]), heldBefore || one.contains(clash[1]));
+      EXPECT_FALSE(all.contains(QStringLiteral("第%1题.doc").arg(size + 1)));
+    }
   }
 }
 

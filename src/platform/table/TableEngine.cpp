@@ -682,7 +682,12 @@ int TableEngine::replaceMatching(const ConditionRoutine& condition, const std::v
     for (int i : rows) plan.ids.push_back(s->ids[i]);
   }
   const auto apply = [&](bool keepValues) {
+    // The records lie apart in a large table: each is asked for a few
+    // records ahead of its change.
+    constexpr size_t kAhead = 8;
     for (size_t r = 0; r < rows.size(); ++r) {
+      if (r + kAhead < rows.size())
+        for (const int number : numbers) __builtin_prefetch(s->row(rows[r + kAhead]) + number - 1, 1);
       Value* row = s->row(rows[r]);
       for (size_t k = 0; k < width; ++k) {
         if (allFixed)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/table/BigBuffer.h"
+#include "platform/text/EqualTexts.h"
 
 namespace quorlin::text {
 
@@ -24,9 +25,9 @@ class TextViewSet {
     table::BigVector<Slot> old;
     old.swap(slots_);
     slots_.assign(capacity, Slot{});
-    // Four bits a slot: about one in eight set at most.
-    filterShift_ = 32 - log2Of(capacity * 4);
-    filter_.assign(capacity * 4 / 64, 0);
+    // Eight bits a slot: about one in sixteen set at most.
+    filterShift_ = 32 - log2Of(capacity * 8);
+    filter_.assign(capacity * 8 / 64, 0);
     for (const Slot& s : old)
       if (s.entry) place(s);
     texts_.reserve(expected);
@@ -60,11 +61,54 @@ class TextViewSet {
     return texts_.size() - 1;
   }
 
+  // Puts in the texts 0 … count − 1 that `textAt(i)` gives, as inserting
+  // them one by one in that order would: `keep(i)` is called, in order, for
+  // each text that goes in, and gives what the set sees of it (equal to it,
+  // and outliving the set). An empty set is filled slot after slot, so that
+  // hundreds of thousands of texts go in without reaching far for each.
+  template <typename TextAt, typename Keep>
+  void fill(std::size_t count, TextAt textAt, Keep keep) {
+    if (!texts_.empty()) {
+      for (std::size_t i = 0; i < count; ++i) placeOrInsert(textAt(i), [&] { return keep(i); });
+      return;
+    }
+    reserve(count);
+    const int bits = log2Of(slots_.size());
+    // Sorted by the slot each text would go to first, equal texts together.
+    table::BigVector<QStringView> views;
+    table::BigVector<std::uint64_t> keys;
+    views.reserve(count);
+    keys.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const QStringView text = textAt(i);
+      const std::uint32_t tag = tagOf(text);
+      views.push_back(text);
+      keys.push_back(std::uint64_t{(tag >> bits) | (tag << (32 - bits))} << 32 | i);
+    }
+    sortByTopHalf(keys);
+    table::BigVector<std::uint32_t> entries;  // per text: its place + 1 if it goes in, else 0
+    findFirstEqualTexts(keys, views, entries);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (entries[i] != i) {
+        entries[i] = 0;
+        continue;
+      }
+      texts_.push_back(keep(i));
+      entries[i] = static_cast<std::uint32_t>(texts_.size());
+    }
+    for (const std::uint64_t key : keys) {
+      const std::uint32_t entry = entries[static_cast<std::uint32_t>(key)];
+      if (entry == 0) continue;
+      const auto rotated = static_cast<std::uint32_t>(key >> 32);
+      place(Slot{(rotated << bits) | (rotated >> (32 - bits)), entry});
+    }
+  }
+
   bool contains(QStringView text) const { return placeOf(text) >= 0; }
 
   // Where the text went in, counted from 0 in the order of insertion; -1
   // when it is not in.
-  long long placeOf(QStringView text) const { return placeOf(text, tagOf(text)); }
+  long long placeOf(QStringView text) const { return texts_.empty() ? -1 : placeOf(text, tagOf(text)); }
   // The same with the text's tag known (see tagOf).
   long long placeOf(QStringView text, std::uint32_t tag) const {
     if (texts_.empty()) return -1;
