@@ -112,8 +112,8 @@ class TextViewSet {
   // The same with the text's tag known (see tagOf).
   long long placeOf(QStringView text, std::uint32_t tag) const {
     if (texts_.empty()) return -1;
-    // Most texts looked up are not in: the filter, a few hundred kilobytes
-    // at most, answers those without reaching into the slots.
+    // Most texts looked up are not in: the filter, an eighth of the slots'
+    // size, answers those without reaching into the slots.
     if (!marked(tag)) return -1;
     for (std::size_t at = tag & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
       const Slot& s = slots_[at];
