@@ -117,6 +117,8 @@ class RowView final : public Record {
 // A change touching at least this many records is put into the file on a
 // thread of its own once the records in memory hold it.
 constexpr size_t kBackgroundRecords = 2000;
+// The values of a table this large are let go on the writing thread.
+constexpr size_t kLetGoBesideFrom = size_t{16} << 20;
 
 // The records to change and their new values, as one transaction writes them.
 struct ChangePlan {
@@ -849,9 +851,13 @@ bool TableEngine::replaceAllRecords(BigVector<Value> values, size_t width) {
   if (count >= kBackgroundRecords && !s->file->readOnly()) {
     // An emptied table numbers its new records from 1; the write checks it.
     for (size_t i = 1; i <= count; ++i) ids.push_back(static_cast<std::int64_t>(i));
-    // The records replaced are let go beside the window too: each lets go
-    // of its share of a text, and those lie far apart in a large table.
-    auto replaced = std::make_shared<BigVector<Value>>(std::exchange(s->values, std::move(values)));
+    // The records of a large table replaced are let go beside the window
+    // too: each lets go of its share of a text, and those lie far apart.
+    // Smaller ones go here: their memory is the next change's.
+    auto replaced = std::make_shared<BigVector<Value>>();
+    if (s->values.size() * sizeof(Value) >= kLetGoBesideFrom)
+      replaced->swap(s->values);
+    s->values = std::move(values);
     // The write reads the records where the table keeps them: every later
     // change of them settles the write first, and the table ends only
     // after its write has.
