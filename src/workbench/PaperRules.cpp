@@ -62,7 +62,9 @@ JoiningQuestions questionsJoiningPaper(const NumberedTree& tree, int paper, int 
   joining.reserve(static_cast<std::size_t>(rows));
   for (int row = 0; row < rows; ++row) {
     const QString& t = rowDocument(row);
-    if (!t.isEmpty() && !present.contains(t)) joining.push_back(row);
+    if (t.isEmpty() || present.contains(t)) continue;
+    joining.push_back(row);
+    out.rows.push_back(t);
   }
   // A question new to the set joins the list, and the set sees the
   // characters of the list's copy.
@@ -76,36 +78,37 @@ JoiningQuestions questionsJoiningPaper(const NumberedTree& tree, int paper, int 
 }
 
 int markQuestionsTaken(const QString& questionTable, const QStringList& documents) {
-  text::TextViewSet taken(static_cast<std::size_t>(documents.size()));
-  for (const QString& document : documents) taken.insert(document);
-  return markQuestionsTaken(questionTable, taken);
+  JoiningQuestions joining;
+  joining.set.reserve(static_cast<std::size_t>(documents.size()));
+  for (const QString& document : documents) {
+    joining.set.insert(document);
+    joining.rows.push_back(document);
+  }
+  return markQuestionsTaken(questionTable, joining);
 }
 
-int markQuestionsTaken(const QString& questionTable, const text::TextViewSet& taken) {
+int markQuestionsTaken(const QString& questionTable, const JoiningQuestions& joining) {
   auto& t = tables();
   if (!t.openTable(questionTable)) return -1;
   // Every question's records in one pass over the table, however many questions.
   const int number = t.fieldNumber(bank::kDocument);
   // Read where the record holds the text: a copy a record costs more than the lookup.
-  // Questions listed from this table come in record order and share their
-  // characters with the records: the next one in order is found by address,
-  // without a lookup, and the set answers for every other record.
+  // Rows listed from this table come in record order and share their
+  // characters with the records: the record of the next joining row is
+  // known by address, without a lookup, however often its question is
+  // listed; the set answers for every other record.
+  const text::TextViewSet& taken = joining.set;
+  const std::vector<QStringView>& rows = joining.rows;
   std::size_t next = 0;
-  const auto isTaken = [&taken, &next, number](const table::Record& r) {
+  const auto isTaken = [&taken, &rows, &next, number](const table::Record& r) {
     const table::Value& value = r.field(number);
     if (value.kind() != table::Value::Kind::Text) return taken.contains(value.toText());
     const QStringView text = value.textView();
-    if (next < taken.size()) {
-      const QStringView expected = taken.at(next);
-      if (expected.data() == text.data() && expected.size() == text.size()) {
-        ++next;
-        return true;
-      }
+    if (next < rows.size() && rows[next].data() == text.data() && rows[next].size() == text.size()) {
+      ++next;
+      return true;
     }
-    const long long place = taken.placeOf(text, value.textTag());
-    if (place < 0) return false;
-    next = static_cast<std::size_t>(place) + 1;  // in step again after one out of order
-    return true;
+    return taken.placeOf(text, value.textTag()) >= 0;
   };
   const int changed = t.replaceMatching(
       isTaken,

@@ -41,11 +41,13 @@ QStringList paperQuestions(const bank::NumberedTree& tree, int paper);
 
 // 全部加入: of the listed rows' 题目, in row order, those that join the paper:
 // empty ones and those already in it are left out, and each joins once.
-// The set holds the same texts for marking them; it sees the characters
-// the list holds, so it serves while the list lives.
+// The set holds the same texts for marking them, and `rows` the 题目 of
+// every row that joins, in row order, a question listed twice twice; both
+// see the characters the list holds, so they serve while the list lives.
 struct JoiningQuestions {
   QStringList documents;
   text::TextViewSet set;
+  std::vector<QStringView> rows;
 };
 JoiningQuestions questionsJoiningPaper(const bank::NumberedTree& tree, int paper, const QStringList& rowDocuments);
 // The same, reading each row's 题目 where the listing holds it.
@@ -56,7 +58,8 @@ JoiningQuestions questionsJoiningPaper(const bank::NumberedTree& tree, int paper
 // every record of each question (a question named twice still counts once). The number of records changed, -1 when the
 // table cannot be opened or written.
 int markQuestionsTaken(const QString& questionTable, const QStringList& documents);
-int markQuestionsTaken(const QString& questionTable, const text::TextViewSet& documents);
+// The same for the questions joining a paper.
+int markQuestionsTaken(const QString& questionTable, const JoiningQuestions& joining);
 // Clearing a row: 选中 cleared on every record of the question; 次数 stays.
 int clearQuestionMark(const QString& questionTable, const QString& document);
 // 全部取消: 选中 cleared on every record that has it.

@@ -92,7 +92,7 @@ void PaperWorkbenchWindow::addAllQuestionsToPaper() {
                             [&rows](int row) -> const QString& { return rows.cell(row, kDocumentColumn); });
   if (joining.documents.isEmpty()) return;
   paperTreeBinding().addChildren(currentPaperNode, joining.documents, kQuestionImage, kQuestionImage);
-  markQuestionsTaken(questionTable(), joining.set);
+  markQuestionsTaken(questionTable(), joining);
 }
 
 void PaperWorkbenchWindow::uncheckAllQuestions() {

@@ -146,7 +146,7 @@ TEST_F(PaperMarks, JoiningFromTheListingMarksEveryRecordOfEachQuestionOnce) {
     const JoiningQuestions joining = questionsJoiningPaper(
         twoPapers(), 3, static_cast<int>(c.rows.size()),
         [&](int row) -> const QString& { return listed.cell(c.rows[static_cast<std::size_t>(row)], kDocumentColumn); });
-    markQuestionsTaken(table(), joining.set);
+    markQuestionsTaken(table(), joining);
     EXPECT_EQ(marks(), c.expected);
   }
 }
