@@ -29,11 +29,10 @@ class QuestionNumbers {
   // gives each record added its question's number.
   const table::BigVector<std::uint32_t>& number();
 
-  // After number(): how many questions, the 题目 each was first added with,
-  // and their texts copied out to outlive the records.
+  // After number(): how many questions, each record's question, and the
+  // questions' texts copied out to outlive the records.
   std::size_t size() const { return first_.size(); }
   std::uint32_t numberOf(std::size_t record) const { return numbers_[record]; }
-  const table::Value& document(std::uint32_t number) const { return *added_[first_[number]]; }
   std::vector<QString> texts() const;
 
  private:

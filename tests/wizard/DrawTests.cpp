@@ -280,7 +280,7 @@ TEST(QuestionNumbers, NumbersByTextInTheOrderFirstAdded) {
   ASSERT_EQ(numbers.added(), expected.size());
   for (size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(numbers.numberOf(r), expected[r]) << r;
   EXPECT_EQ(numbers.texts(), (std::vector<QString>{one, clash[1], clash[0], u("12"), QString(), u("题目")}));
-  EXPECT_EQ(&numbers.document(1), &records[1]);
+  EXPECT_EQ(&numbers.addedDocument(1), &records[1]);
 }
 
 TEST(RangeList, EmptyWhenNoRowOrTheFirstHasNoName) {
