@@ -4,7 +4,8 @@
 // knowledge point of its chapter); every label states the size:
 //   count  the range dialog's live count, per pick and per keystroke
 //   draw   the draw of 10 ranges (下一步), and the 次数 rise of its picks
-//   scale  both on N and on 10 N records in one run, with the ratios to N
+//   scale  both on N and on 10 N records in one run, with the ratios to N;
+//          the draw also on both in turn, round by round
 // Run by hand: build/bin/bench_wizard [--questions N] [count|draw|scale]
 // (count and draw without a mode)
 #include <QApplication>
@@ -313,22 +314,48 @@ void printRatio(const char* what, double of, double to, double target) {
   std::printf("  %-62s ratio %.2f   target <= %.0f   %s\n", what, of / to, target, of / to <= target ? "met" : "NOT met");
 }
 
+// The draw on each subject again, a round of each in turn: on this kind of
+// machine a slow spell can outlast all the rounds of one size, and then it
+// falls on both sizes alike. Medians, in the order of `subjects`.
+std::vector<double> drawsInTurn(const std::vector<QString>& subjects) {
+  const std::vector<wizard::ExamPointRange> ranges = tenRanges();
+  auto& engine = table::tables();
+  std::vector<std::vector<double>> times(subjects.size());
+  for (int round = 0; round < 9; ++round)
+    for (size_t k = 0; k < subjects.size(); ++k) {
+      runState().currentSubjectPath = subjects[k];
+      const QString questionTable = bank::currentSubjectFiles().questionTable;
+      engine.settle();
+      times[k].push_back(timed([&] { wizard::drawQuestions(ranges, questionTable, wizard::drawTablePath()); }));
+    }
+  engine.settle();
+  std::vector<double> medians;
+  for (const std::vector<double>& t : times) medians.push_back(stats(t).median);
+  return medians;
+}
+
 // The live count and the draw on N and 10 N records in one run.
 void benchScale(const QString& root) {
   const int base = records;
   std::vector<std::pair<double, double>> counts, draws;
+  std::vector<QString> subjects;
   for (int n : {base, base * 10}) {
     if (!generate(root, n)) return;
+    subjects.push_back(runState().currentSubjectPath);
     benchRead();
     counts.push_back(benchCount());
     draws.push_back(benchDraw());
   }
+  const std::vector<double> inTurn = drawsInTurn(subjects);
+  std::printf("draw of 10 ranges, %s and %s records in turn: medians %.1f ms and %.1f ms\n", grouped(base).constData(),
+              grouped(base * 10).constData(), inTurn[0], inTurn[1]);
   const QByteArray against = grouped(base * 10) + " against " + grouped(base);
   std::printf("%s records in the same run:\n", against.constData());
   printRatio("live count per pick", counts[1].first, counts[0].first, 12);
   printRatio("live count per keystroke", counts[1].second, counts[0].second, 12);
   printRatio("draw of 10 ranges", draws[1].first, draws[0].first, 12);
   printRatio("draw of 10 ranges, question table already read", draws[1].second, draws[0].second, 12);
+  printRatio("draw of 10 ranges, the two sizes in turn", inTurn[1], inTurn[0], 12);
   records = base;
 }
 
