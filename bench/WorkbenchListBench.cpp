@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -251,32 +252,46 @@ void benchOpen() {
   report(sized("window opening on %1 questions"), median(opening), 300);
 }
 
-Figure benchAddAll() {
-  workbench::PaperWorkbenchWindow window(workbench::WorkbenchKind::Manual, nullptr);
-  window.show();
-  QApplication::processEvents();
-  const int quarter = questions / 4;
-  std::vector<double> adding;
-  for (int i = 0; i < kRuns; ++i) {
-    window.questionModel().fill([i](workbench::ListedRows& rows) {
+// 全部加入 on the current bank in a window of its own, one timed run at a
+// time: each adds a quarter of the bank to a new paper.
+class AddAllRuns {
+ public:
+  AddAllRuns() : window_(workbench::WorkbenchKind::Manual, nullptr), quarter_(questions / 4) {
+    window_.show();
+    QApplication::processEvents();
+  }
+  double run(int i) {
+    window_.questionModel().fill([i](workbench::ListedRows& rows) {
       workbench::listMatching(questionTable(), table::textEquals(bank::kChapter, chapterOf(i)), rows);
     });
-    window.currentPaperNode =
-        window.addPaperTreeItem(0, QStringLiteral("试卷%1").arg(i), workbench::kPaperImage);
+    window_.currentPaperNode =
+        window_.addPaperTreeItem(0, QStringLiteral("试卷%1").arg(i), workbench::kPaperImage);
     table::tables().settle();  // the earlier run's marks are in the file
-    adding.push_back(timeMs([&] {
-      window.addAllQuestionsToPaper();
+    const double ms = timeMs([&] {
+      window_.addAllQuestionsToPaper();
       QApplication::processEvents();
-    }));
+    });
     const int joined = static_cast<int>(
-        workbench::paperQuestions(window.paperTreeBinding().model(), window.currentPaperNode).size());
-    if (joined != quarter) std::fprintf(stderr, "joined %d\n", joined);
+        workbench::paperQuestions(window_.paperTreeBinding().model(), window_.currentPaperNode).size());
+    if (joined != quarter_) std::fprintf(stderr, "joined %d\n", joined);
     // Every run adds to a paper of its own in the same tree: the one before
     // goes again, so that no run pays for the papers of the runs before it.
-    window.paperTreeBinding().remove(window.currentPaperNode);
+    window_.paperTreeBinding().remove(window_.currentPaperNode);
+    return ms;
   }
+  int quarter() const { return quarter_; }
+
+ private:
+  workbench::PaperWorkbenchWindow window_;
+  int quarter_;
+};
+
+Figure benchAddAll() {
+  AddAllRuns runs;
+  std::vector<double> adding;
+  for (int i = 0; i < kRuns; ++i) adding.push_back(runs.run(i));
   table::tables().settle();
-  return report(sized("全部加入 of %1 rows", quarter) + sized(" (bank %1)"), median(adding), 300);
+  return report(sized("全部加入 of %1 rows", runs.quarter()) + sized(" (bank %1)"), median(adding), 300);
 }
 
 // The marks and draw counts the bank is made with; record n is question n.
@@ -402,10 +417,36 @@ void benchScale(const QString& root) {
     questions = bank.questions;
     adds.push_back(benchAddAll());
   }
+  // 全部加入 on both banks again, a run of each in turn: on this kind of
+  // machine a slow spell can outlast all the runs on one bank, and then it
+  // falls on both alike.
+  const std::vector<Bank> pair{banks.front(), banks.back()};
+  std::vector<std::unique_ptr<AddAllRuns>> windows;
+  for (const Bank& bank : pair) {
+    useBank(bank);
+    questions = bank.questions;
+    windows.push_back(std::make_unique<AddAllRuns>());
+  }
+  std::vector<std::vector<double>> inTurn(pair.size()), inTurnCpu(pair.size());
+  for (int i = 0; i < kRuns; ++i)
+    for (size_t k = 0; k < pair.size(); ++k) {
+      useBank(pair[k]);
+      questions = pair[k].questions;
+      inTurn[k].push_back(windows[k]->run(i));
+      inTurnCpu[k].push_back(cpuRuns.back());
+    }
+  table::tables().settle();
+  cpuRuns.clear();
+  windows.clear();
+  const Figure smallInTurn{median(inTurn[0]), median(inTurnCpu[0])};
+  const Figure largeInTurn{median(inTurn[1]), median(inTurnCpu[1])};
+  std::printf("全部加入, banks %s and %s in turn: medians %.1f ms and %.1f ms\n", grouped(base).constData(),
+              grouped(sizes[2]).constData(), smallInTurn.wall, largeInTurn.wall);
   questions = base;
   printRatio(sized("list all %1", sizes[1]) + sized(" against %1"), lists[1], lists[0], 1.7);
   printRatio(sized("list all %1", sizes[2]) + sized(" against %1"), lists[2], lists[0], 12);
   printRatio(sized("全部加入, bank %1", sizes[2]) + sized(" against %1"), adds[1], adds[0], 11);
+  printRatio("全部加入, the two banks in turn", largeInTurn, smallInTurn, 11);
 }
 
 // The child's part of the memory mode: opens the workbench on the subject,
