@@ -4,9 +4,9 @@
 #include "platform/text/Numbers.h"
 #include "platform/text/TextViewSet.h"
 #include "platform/table/Value.h"
+#include "support/TextsSharingATag.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 using namespace quorlin::text;
@@ -135,13 +135,7 @@ TEST(TextViewSet, FindsEveryTextItHoldsAndNoOtherAtEverySize) {
 // the same places, each text once, texts that share a tag told apart, and
 // a set that held texts before still finds them.
 TEST(TextViewSet, FilledAtOnceAsInsertedOneByOne) {
-  QString clash[2];
-  std::unordered_map<std::uint32_t, QString> byTag;
-  for (int i = 0; clash[0].isEmpty() && i < 2000000; ++i) {
-    const QString text = QStringLiteral("%1.doc").arg(i);
-    const auto [at, fresh] = byTag.emplace(TextViewSet::tagOf(text), text);
-    if (!fresh) clash[0] = at->second, clash[1] = text;
-  }
+  const std::array<QString, 2> clash = quorlin::testsupport::textsSharingATag();
   ASSERT_FALSE(clash[0].isEmpty());
   for (const int size : {0, 1, 7, 100, 5000, 70000}) {
     SCOPED_TRACE(size);

@@ -7,12 +7,12 @@
 
 #include <deque>
 #include <set>
-#include <unordered_map>
 
 #include "WizardTestSupport.h"
 #include "platform/RunState.h"
 #include "platform/table/TableEngine.h"
 #include "platform/text/TextViewSet.h"
+#include "support/TextsSharingATag.h"
 #include "wizard/Draw.h"
 #include "wizard/DrawRandom.h"
 #include "wizard/ExamPointRange.h"
@@ -254,13 +254,7 @@ TEST_F(DrawTest, ADrawThatCannotOpenTheQuestionTableKeepsThePreviousDraw) {
 // are, not by the kind of value, and not by the tag they are sorted by, which
 // two different texts can share.
 TEST(QuestionNumbers, NumbersByTextInTheOrderFirstAdded) {
-  QString clash[2];
-  std::unordered_map<std::uint32_t, QString> byTag;
-  for (int i = 0; clash[0].isEmpty() && i < 2000000; ++i) {
-    const QString text = QStringLiteral("%1.doc").arg(i);
-    const auto [at, fresh] = byTag.emplace(text::TextViewSet::tagOf(text), text);
-    if (!fresh) clash[0] = at->second, clash[1] = text;
-  }
+  const std::array<QString, 2> clash = testsupport::textsSharingATag();
   ASSERT_FALSE(clash[0].isEmpty());
   ASSERT_EQ(text::TextViewSet::tagOf(clash[0]), text::TextViewSet::tagOf(clash[1]));
 

@@ -1,8 +1,8 @@
 #include "platform/table/Value.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "platform/text/Gbk.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextViewSet.h"
 
@@ -27,8 +27,7 @@ bool Value::isAscii() const {
 void Value::workOutAscii() const {
   if (ascii_.load(std::memory_order_relaxed) != kUnknown) return;
   // A number's text is digits, sign, point and exponent: ASCII.
-  const bool ascii = kind_ != Kind::Text ||
-                     std::all_of(text_.cbegin(), text_.cend(), [](QChar c) { return c.unicode() < 0x80; });
+  const bool ascii = kind_ != Kind::Text || text::isAscii(text_);
   ascii_.store(ascii ? kAscii : kNotAscii, std::memory_order_relaxed);
 }
 

@@ -4,14 +4,6 @@
 #include <vector>
 
 namespace quorlin::text {
-namespace {
-
-bool sameText(QStringView x, QStringView y) {
-  return x.size() == y.size() && (x.data() == y.data() || x == y);
-}
-
-}  // namespace
-
 // Three passes of 11, 11 and 10 bits, each one read and one write of the
 // whole array in order.
 void sortByTopHalf(table::BigVector<std::uint64_t>& keys) {

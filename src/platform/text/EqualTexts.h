@@ -11,6 +11,12 @@
 
 namespace quorlin::text {
 
+// Equal texts; texts that share their characters are known equal without
+// reading them.
+inline bool sameText(QStringView x, QStringView y) {
+  return x.size() == y.size() && (x.data() == y.data() || x == y);
+}
+
 // Sorts keys by their top 32 bits, keeping the order of equal ones.
 void sortByTopHalf(table::BigVector<std::uint64_t>& keys);
 

@@ -91,13 +91,13 @@ Converter& fromGbkConverter() {
   return c;
 }
 
-bool isAscii(const QString& text) {
+}  // namespace
+
+bool isAscii(QStringView text) {
   for (QChar ch : text)
     if (ch.unicode() >= 0x80) return false;
   return true;
 }
-
-}  // namespace
 
 QByteArray toGbk(const QString& text) {
   if (isAscii(text)) return text.toLatin1();

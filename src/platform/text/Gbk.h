@@ -7,8 +7,12 @@
 // In memory every text is a QString; these routines convert and measure.
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace quorlin::text {
+
+// Every character below 0x80: one byte each, the same in GBK as in ASCII.
+bool isAscii(QStringView text);
 
 // UTF-16 text to GB18030 bytes.
 QByteArray toGbk(const QString& text);

@@ -53,7 +53,7 @@ class TextViewSet {
     for (;; at = (at + 1) & (slots_.size() - 1)) {
       const Slot& s = slots_[at];
       if (!s.entry) break;
-      if (s.tag == tag && same(texts_[s.entry - 1], text)) return s.entry - 1;
+      if (s.tag == tag && sameText(texts_[s.entry - 1], text)) return s.entry - 1;
     }
     texts_.push_back(keep());
     slots_[at] = Slot{tag, static_cast<std::uint32_t>(texts_.size())};
@@ -118,7 +118,7 @@ class TextViewSet {
     for (std::size_t at = tag & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
       const Slot& s = slots_[at];
       if (!s.entry) return -1;
-      if (s.tag == tag && same(texts_[s.entry - 1], text)) return static_cast<long long>(s.entry) - 1;
+      if (s.tag == tag && sameText(texts_[s.entry - 1], text)) return static_cast<long long>(s.entry) - 1;
     }
   }
 
@@ -139,9 +139,6 @@ class TextViewSet {
     std::uint32_t entry = 0;  // the text's place + 1; 0 for a free slot
   };
 
-  static bool same(QStringView kept, QStringView text) {
-    return kept.size() == text.size() && (kept.data() == text.data() || kept == text);
-  }
   void place(const Slot& s) {
     std::size_t at = s.tag & (slots_.size() - 1);
     while (slots_[at].entry) at = (at + 1) & (slots_.size() - 1);
