@@ -69,7 +69,7 @@ JoiningQuestions questionsJoiningPaper(const NumberedTree& tree, int paper, int 
   // A question new to the set joins the list, and the set sees the
   // characters of the list's copy.
   out.set.fill(
-      joining.size(), [&](std::size_t i) { return QStringView(rowDocument(joining[i])); },
+      joining.size(), [&](std::size_t i) { return out.rows[i]; },
       [&](std::size_t i) {
         out.documents.append(rowDocument(joining[i]));
         return QStringView(out.documents.constLast());
